@@ -1,0 +1,54 @@
+// Readers over strings and the buffered reader.
+#include "duzevavad/base/io.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace duzevavad {
+
+Result<size_t> StringReader::Read(char* buf, size_t size) {
+  size_t n = std::min(size, text_.size() - at_);
+  std::memcpy(buf, text_.data() + at_, n);
+  at_ += n;
+  return n;
+}
+
+Result<bool> BufferedReader::fill() {
+  begin_ = end_ = 0;
+  auto n = in_.Read(buf_.data(), buf_.size());
+  if (!n) return n.error();
+  end_ = *n;
+  return end_ > 0;
+}
+
+Result<bool> BufferedReader::ReadLine(std::string& line) {
+  bool any = false;
+  for (;;) {
+    if (begin_ == end_) {
+      auto more = fill();
+      if (!more) {
+        if (any) return true;
+        return more.error();
+      }
+      if (!*more) return any;
+    }
+    const char* start = buf_.data() + begin_;
+    const void* lf = std::memchr(start, '\n', end_ - begin_);
+    size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) + 1 : end_ - begin_;
+    line.append(start, take);
+    begin_ += take;
+    any = true;
+    if (lf) return true;
+  }
+}
+
+Result<char> BufferedReader::ReadByte() {
+  if (begin_ == end_) {
+    auto more = fill();
+    if (!more) return more.error();
+    if (!*more) return Error(ErrEndOfInput);
+  }
+  return buf_[begin_++];
+}
+
+}  // namespace duzevavad

@@ -1,0 +1,77 @@
+// Text writers and readers: the streams every command reads and writes through.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "duzevavad/base/result.h"
+
+namespace duzevavad {
+
+// The end of an input stream.
+inline constexpr ErrorKind ErrEndOfInput{"EOF"};
+
+// Where text goes. Implementations may buffer; Flush pushes buffered text out.
+class Writer {
+ public:
+  virtual ~Writer() = default;
+  virtual Result<void> Write(std::string_view text) = 0;
+  virtual Result<void> Flush() { return {}; }
+};
+
+// Collects everything written into a string.
+class StringWriter final : public Writer {
+ public:
+  Result<void> Write(std::string_view text) override {
+    text_.append(text);
+    return {};
+  }
+  const std::string& Text() const { return text_; }
+  void Clear() { text_.clear(); }
+
+ private:
+  std::string text_;
+};
+
+// Where bytes come from. Read returns the number of bytes read, 0 only at the end.
+class Reader {
+ public:
+  virtual ~Reader() = default;
+  virtual Result<size_t> Read(char* buf, size_t size) = 0;
+};
+
+// Reads from a fixed text.
+class StringReader final : public Reader {
+ public:
+  explicit StringReader(std::string text) : text_(std::move(text)) {}
+  Result<size_t> Read(char* buf, size_t size) override;
+
+ private:
+  std::string text_;
+  size_t at_ = 0;
+};
+
+// A buffered reader over another reader; lines and single bytes come from one buffer,
+// so bytes read ahead are never lost between the two kinds of reads.
+class BufferedReader {
+ public:
+  explicit BufferedReader(Reader& in, size_t capacity = 4096) : in_(in), buf_(capacity, '\0') {}
+
+  // Appends the bytes up to and including the next LF to line. At the end of input
+  // returns whether anything was read; ErrEndOfInput is never returned when bytes were read.
+  Result<bool> ReadLine(std::string& line);
+
+  // The next byte, or ErrEndOfInput.
+  Result<char> ReadByte();
+
+ private:
+  Result<bool> fill();
+
+  Reader& in_;
+  std::string buf_;
+  size_t begin_ = 0;
+  size_t end_ = 0;
+};
+
+}  // namespace duzevavad

@@ -1,0 +1,211 @@
+// The host interface on POSIX systems.
+#include <pwd.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "duzevavad/hollin/host.h"
+
+extern char** environ;
+
+namespace duzevavad::hollin {
+namespace {
+
+inline constexpr ErrorKind ErrHost{"host error"};
+
+Error errnoError(const char* what) { return Wrap(ErrHost, std::string(what) + ": " + std::strerror(errno)); }
+
+int fdOf(Stream s) {
+  switch (s) {
+    case Stream::In: return 0;
+    case Stream::Out: return 1;
+    case Stream::Err: return 2;
+  }
+  return 2;
+}
+
+class PosixHost final : public Host {
+ public:
+  std::string HostName() const override {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "";
+    return name;
+  }
+
+  Result<std::string> UserName() const override {
+    passwd pw{};
+    passwd* found = nullptr;
+    char buf[4096];
+    if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &found) != 0 || found == nullptr) {
+      return Wrap(ErrHost, "the current account cannot be read");
+    }
+    return std::string(found->pw_name);
+  }
+
+  Result<std::string> WorkingDirectory() const override {
+    std::string dir(PATH_MAX, '\0');
+    if (getcwd(dir.data(), dir.size()) == nullptr) return errnoError("getcwd");
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+  }
+
+  std::string HomeDirectory() const override {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    passwd pw{};
+    passwd* found = nullptr;
+    char buf[4096];
+    if (getpwuid_r(geteuid(), &pw, buf, sizeof buf, &found) == 0 && found != nullptr) return found->pw_dir;
+    return "";
+  }
+
+  std::string TempDirectory() const override {
+    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') return tmp;
+    return "/tmp";
+  }
+
+  std::optional<std::string> Getenv(const std::string& name) const override {
+    const char* v = std::getenv(name.c_str());
+    if (v == nullptr) return std::nullopt;
+    return std::string(v);
+  }
+
+  std::vector<std::string> Environment() const override {
+    std::vector<std::string> out;
+    for (char** e = environ; *e != nullptr; ++e) out.emplace_back(*e);
+    return out;
+  }
+
+  Time Now() const override { return Clock::now(); }
+
+  CivilTime LocalTime(Time t) const override {
+    using namespace std::chrono;
+    auto ns = duration_cast<nanoseconds>(t.time_since_epoch()).count();
+    time_t secs = static_cast<time_t>(ns / 1000000000 - (ns % 1000000000 < 0));
+    tm local{};
+    if (localtime_r(&secs, &local) == nullptr) return UtcTime(t);
+    CivilTime c = UtcTime(t + seconds(local.tm_gmtoff));
+    c.offsetSeconds = local.tm_gmtoff;
+    return c;
+  }
+
+  uint32_t ProcessId() const override { return static_cast<uint32_t>(getpid()); }
+};
+
+// A buffered writer over a file descriptor.
+class FdWriter final : public Writer {
+ public:
+  explicit FdWriter(int fd) : fd_(fd) { buf_.reserve(kCapacity); }
+  ~FdWriter() override { (void)Flush(); }
+
+  Result<void> Write(std::string_view text) override {
+    if (buf_.size() + text.size() > kCapacity) {
+      if (auto r = Flush(); !r) return r;
+      if (text.size() >= kCapacity) return writeAll(text);
+    }
+    buf_.append(text);
+    return {};
+  }
+
+  Result<void> Flush() override {
+    if (buf_.empty()) return {};
+    auto r = writeAll(buf_);
+    buf_.clear();
+    return r;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 64 * 1024;
+
+  Result<void> writeAll(std::string_view text) {
+    while (!text.empty()) {
+      ssize_t n = ::write(fd_, text.data(), text.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errnoError("write");
+      }
+      text.remove_prefix(static_cast<size_t>(n));
+    }
+    return {};
+  }
+
+  int fd_;
+  std::string buf_;
+};
+
+class FdReader final : public Reader {
+ public:
+  Result<size_t> Read(char* buf, size_t size) override {
+    for (;;) {
+      ssize_t n = ::read(0, buf, size);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) return errnoError("read");
+    }
+  }
+};
+
+// The signal handler can only post a semaphore; the pending flag makes it a queue of one.
+sem_t gInterruptSem;
+std::atomic<bool> gInterruptPending{false};
+std::atomic<bool> gInterruptClosed{false};
+
+extern "C" void onInterrupt(int) {
+  if (!gInterruptPending.exchange(true)) sem_post(&gInterruptSem);
+}
+
+class PosixInterrupts final : public Interrupts {
+ public:
+  bool Wait() override {
+    for (;;) {
+      if (gInterruptClosed.load()) return false;
+      if (sem_wait(&gInterruptSem) != 0) continue;  // EINTR
+      if (gInterruptClosed.load()) return false;
+      gInterruptPending.store(false);
+      return true;
+    }
+  }
+  void Close() override {
+    gInterruptClosed.store(true);
+    sem_post(&gInterruptSem);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Host> OsHost() { return std::make_unique<PosixHost>(); }
+
+bool IsConsole(Stream s) { return isatty(fdOf(s)) == 1; }
+
+std::optional<ConsoleSize> ConsoleWindowSize(Stream s) {
+  winsize ws{};
+  if (ioctl(fdOf(s), TIOCGWINSZ, &ws) != 0) return std::nullopt;
+  return ConsoleSize{ws.ws_col, ws.ws_row};
+}
+
+std::unique_ptr<Writer> StdWriter(Stream s) {
+  // A reader that went away must show as a write error, not end the process.
+  signal(SIGPIPE, SIG_IGN);
+  return std::make_unique<FdWriter>(fdOf(s));
+}
+
+std::unique_ptr<Reader> StdReader() { return std::make_unique<FdReader>(); }
+
+std::unique_ptr<Interrupts> SubscribeInterrupts() {
+  sem_init(&gInterruptSem, 0, 0);
+  gInterruptClosed.store(false);
+  struct sigaction sa{};
+  sa.sa_handler = onInterrupt;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  return std::make_unique<PosixInterrupts>();
+}
+
+}  // namespace duzevavad::hollin

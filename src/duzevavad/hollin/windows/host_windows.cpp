@@ -1,0 +1,249 @@
+// The host interface on Windows.
+#include <windows.h>
+#include <lmcons.h>
+#include <process.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "duzevavad/hollin/host.h"
+#include "duzevavad/hollin/windows/wide.h"
+
+namespace duzevavad::hollin {
+
+std::wstring Widen(std::string_view text) {
+  if (text.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+namespace {
+
+inline constexpr ErrorKind ErrHost{"host error"};
+
+Error lastError(const char* what) {
+  return Wrap(ErrHost, std::string(what) + ": error " + std::to_string(GetLastError()));
+}
+
+HANDLE handleOf(Stream s) {
+  switch (s) {
+    case Stream::In: return GetStdHandle(STD_INPUT_HANDLE);
+    case Stream::Out: return GetStdHandle(STD_OUTPUT_HANDLE);
+    case Stream::Err: return GetStdHandle(STD_ERROR_HANDLE);
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+std::optional<std::string> getenvUtf8(const std::string& name) {
+  std::wstring wname = Widen(name);
+  DWORD n = GetEnvironmentVariableW(wname.c_str(), nullptr, 0);
+  if (n == 0) {
+    if (GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+    return std::string();
+  }
+  std::wstring value(n, L'\0');
+  n = GetEnvironmentVariableW(wname.c_str(), value.data(), n);
+  value.resize(n);
+  return Narrow(value);
+}
+
+class WindowsHost final : public Host {
+ public:
+  std::string HostName() const override {
+    wchar_t name[256];
+    DWORD size = 256;
+    if (!GetComputerNameExW(ComputerNameDnsHostname, name, &size)) return "";
+    return Narrow(std::wstring_view(name, size));
+  }
+
+  Result<std::string> UserName() const override {
+    wchar_t name[UNLEN + 1];
+    DWORD size = UNLEN + 1;
+    if (!GetUserNameW(name, &size) || size == 0) return lastError("GetUserName");
+    return Narrow(std::wstring_view(name, size - 1));
+  }
+
+  Result<std::string> WorkingDirectory() const override {
+    DWORD n = GetCurrentDirectoryW(0, nullptr);
+    if (n == 0) return lastError("GetCurrentDirectory");
+    std::wstring dir(n, L'\0');
+    n = GetCurrentDirectoryW(n, dir.data());
+    dir.resize(n);
+    return Narrow(dir);
+  }
+
+  std::string HomeDirectory() const override {
+    if (auto p = getenvUtf8("USERPROFILE"); p && !p->empty()) return *p;
+    auto drive = getenvUtf8("HOMEDRIVE");
+    auto path = getenvUtf8("HOMEPATH");
+    if (drive && path) return *drive + *path;
+    return "";
+  }
+
+  std::string TempDirectory() const override {
+    wchar_t dir[MAX_PATH + 2];
+    DWORD n = GetTempPathW(MAX_PATH + 2, dir);
+    std::string out = Narrow(std::wstring_view(dir, n));
+    if (out.size() > 3 && (out.back() == '\\' || out.back() == '/')) out.pop_back();
+    return out;
+  }
+
+  std::optional<std::string> Getenv(const std::string& name) const override { return getenvUtf8(name); }
+
+  std::vector<std::string> Environment() const override {
+    std::vector<std::string> out;
+    wchar_t* block = GetEnvironmentStringsW();
+    if (block == nullptr) return out;
+    for (const wchar_t* e = block; *e != L'\0';) {
+      std::wstring_view entry(e);
+      // Entries such as "=C:=C:\" keep the current directory of each drive; they are not variables.
+      if (entry.front() != L'=') out.push_back(Narrow(entry));
+      e += entry.size() + 1;
+    }
+    FreeEnvironmentStringsW(block);
+    return out;
+  }
+
+  Time Now() const override { return Clock::now(); }
+
+  CivilTime LocalTime(Time t) const override {
+    using namespace std::chrono;
+    auto ns = duration_cast<nanoseconds>(t.time_since_epoch()).count();
+    __time64_t secs = ns / 1000000000 - (ns % 1000000000 < 0);
+    tm local{};
+    if (_localtime64_s(&local, &secs) != 0) return UtcTime(t);
+    int64_t asUtc = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * 86400 +
+                    local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    int64_t offset = asUtc - secs;
+    CivilTime c = UtcTime(t + seconds(offset));
+    c.offsetSeconds = offset;
+    return c;
+  }
+
+  uint32_t ProcessId() const override { return GetCurrentProcessId(); }
+};
+
+class HandleWriter final : public Writer {
+ public:
+  explicit HandleWriter(Stream s) : stream_(s) { buf_.reserve(kCapacity); }
+  ~HandleWriter() override { (void)Flush(); }
+
+  Result<void> Write(std::string_view text) override {
+    if (buf_.size() + text.size() > kCapacity) {
+      if (auto r = Flush(); !r) return r;
+      if (text.size() >= kCapacity) return writeAll(text);
+    }
+    buf_.append(text);
+    return {};
+  }
+
+  Result<void> Flush() override {
+    if (buf_.empty()) return {};
+    auto r = writeAll(buf_);
+    buf_.clear();
+    return r;
+  }
+
+ private:
+  static constexpr size_t kCapacity = 64 * 1024;
+
+  Result<void> writeAll(std::string_view text) {
+    HANDLE h = handleOf(stream_);
+    while (!text.empty()) {
+      DWORD chunk = text.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(text.size());
+      DWORD done = 0;
+      if (!WriteFile(h, text.data(), chunk, &done, nullptr)) return lastError("WriteFile");
+      text.remove_prefix(done);
+    }
+    return {};
+  }
+
+  Stream stream_;
+  std::string buf_;
+};
+
+class HandleReader final : public Reader {
+ public:
+  Result<size_t> Read(char* buf, size_t size) override {
+    DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
+    DWORD done = 0;
+    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf, chunk, &done, nullptr)) {
+      DWORD code = GetLastError();
+      if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return size_t{0};
+      return lastError("ReadFile");
+    }
+    return static_cast<size_t>(done);
+  }
+};
+
+// The console control handler runs on a thread of its own, so a mutex and a condition
+// serve as the queue of one.
+std::mutex gInterruptMu;
+std::condition_variable gInterruptCv;
+bool gInterruptPending = false;
+bool gInterruptClosed = false;
+
+BOOL WINAPI onControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+  {
+    std::lock_guard<std::mutex> lock(gInterruptMu);
+    gInterruptPending = true;
+  }
+  gInterruptCv.notify_one();
+  return TRUE;
+}
+
+class WindowsInterrupts final : public Interrupts {
+ public:
+  bool Wait() override {
+    std::unique_lock<std::mutex> lock(gInterruptMu);
+    gInterruptCv.wait(lock, [] { return gInterruptPending || gInterruptClosed; });
+    if (gInterruptClosed) return false;
+    gInterruptPending = false;
+    return true;
+  }
+  void Close() override {
+    {
+      std::lock_guard<std::mutex> lock(gInterruptMu);
+      gInterruptClosed = true;
+    }
+    gInterruptCv.notify_all();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Host> OsHost() { return std::make_unique<WindowsHost>(); }
+
+bool IsConsole(Stream s) {
+  DWORD mode = 0;
+  return GetConsoleMode(handleOf(s), &mode) != 0;
+}
+
+std::optional<ConsoleSize> ConsoleWindowSize(Stream s) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(handleOf(s), &info)) return std::nullopt;
+  return ConsoleSize{info.srWindow.Right - info.srWindow.Left + 1, info.srWindow.Bottom - info.srWindow.Top + 1};
+}
+
+std::unique_ptr<Writer> StdWriter(Stream s) { return std::make_unique<HandleWriter>(s); }
+
+std::unique_ptr<Reader> StdReader() { return std::make_unique<HandleReader>(); }
+
+std::unique_ptr<Interrupts> SubscribeInterrupts() {
+  SetConsoleCtrlHandler(onControl, TRUE);
+  return std::make_unique<WindowsInterrupts>();
+}
+
+}  // namespace duzevavad::hollin

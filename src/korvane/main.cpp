@@ -1,0 +1,72 @@
+// Program entry: options, the version outputs, and the session over the standard streams.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "duzevavad/buildinfo/buildinfo.h"
+#include "duzevavad/hollin/host.h"
+#include "korvane/lineedit/lineedit.h"
+#include "korvane/session/session.h"
+
+namespace {
+
+namespace hollin = duzevavad::hollin;
+
+constexpr std::string_view kName = "korvane";
+constexpr std::string_view kVersion = "0.1.0.1725";
+
+int run(const std::vector<std::string>& args) {
+  auto err = hollin::StdWriter(hollin::Stream::Err);
+  auto out = hollin::StdWriter(hollin::Stream::Out);
+
+  korvane::session::Options opts;
+  opts.Login = !args.empty() && args[0].starts_with('-');
+  size_t i = 1;
+  for (; i < args.size() && args[i].starts_with('-'); ++i) {
+    const std::string& a = args[i];
+    if (a == "-c") {
+      if (i + 1 >= args.size()) {
+        (void)err->Write("korvane: -c needs a command\n");
+        return 2;
+      }
+      opts.Command = args[++i];
+      opts.HaveCommand = true;
+    } else if (a == "-i") {
+      // accepted for compatibility with other shells
+    } else if (a == "-l" || a == "--login") {
+      opts.Login = true;
+    } else if (a == "-version" || a == "--version") {
+      (void)out->Write(duzevavad::buildinfo::Read(kName, kVersion).Line() + "\n");
+      return 0;
+    } else if (a == "--verbose-version") {
+      (void)out->Write(duzevavad::buildinfo::Read(kName, kVersion).Verbose());
+      return 0;
+    } else {
+      (void)err->Write("korvane: unknown option " + a + "\n");
+      return 2;
+    }
+  }
+  if (i < args.size()) {
+    opts.Procedure = args[i];
+    opts.Params.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+  }
+
+  auto interrupts = hollin::SubscribeInterrupts();
+  opts.Interrupts = interrupts.get();
+  opts.Highlight = hollin::IsConsole(hollin::Stream::Out);
+  opts.Size = [] { return hollin::ConsoleWindowSize(hollin::Stream::Out); };
+
+  auto in = hollin::StdReader();
+  auto host = hollin::OsHost();
+  bool console = hollin::IsConsole(hollin::Stream::In);
+  korvane::lineedit::Editor editor(*in, *out, console);
+  return korvane::session::Run({editor, *in, *out, *err, *host, console}, opts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  return run(args);
+}

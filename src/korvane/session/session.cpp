@@ -1,0 +1,119 @@
+// The session loop.
+#include "korvane/session/session.h"
+
+#include <thread>
+
+#include "korvane/shell/shell.h"
+
+namespace korvane::session {
+namespace {
+
+using duzevavad::Error;
+using duzevavad::Result;
+
+// The interpreter's line source over the line editor: the editor's special errors become
+// the interpreter's own.
+class Reader final : public shell::LineReader {
+ public:
+  explicit Reader(lineedit::Editor& editor) : editor_(editor) {}
+
+  Result<std::string> ReadLine(std::string_view prompt) override {
+    auto line = editor_.ReadLine(prompt);
+    if (line) return line;
+    if (line.error().Is(lineedit::ErrCtrlZ)) return Error(shell::ErrCtrlZ);
+    if (line.error().Is(lineedit::ErrInterrupt)) return Error(shell::ErrInterrupt);
+    return line.error();
+  }
+
+ private:
+  lineedit::Editor& editor_;
+};
+
+std::string_view trimEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Reads one command line, joining continuation lines that end in "-". The history keeps
+// the joined line in place of the first one. Returns the error of the first read.
+Result<std::string> readCommand(shell::Shell& sh, Reader& reader, lineedit::Editor& editor) {
+  auto first = reader.ReadLine(sh.prompt);
+  if (!first) return first;
+  std::string line = std::move(*first);
+  size_t historySize = editor.History.size();
+  bool continued = false;
+  while (!trimEnd(line).empty() && trimEnd(line).back() == '-') {
+    line.resize(trimEnd(line).size() - 1);
+    auto more = reader.ReadLine("_" + sh.prompt);
+    continued = true;
+    if (!more) break;
+    line += *more;
+  }
+  if (continued && historySize > 0) {
+    editor.History.resize(historySize);
+    editor.History.back() = line;
+  }
+  return line;
+}
+
+}  // namespace
+
+int Run(Streams io, const Options& opts) {
+  Reader reader(io.editor);
+  shell::Shell sh(io.out, io.err, reader, io.host);
+  sh.Stdin = &io.in;
+  sh.Interactive = io.inputIsConsole && !opts.HaveCommand && opts.Procedure.empty();
+  if (io.inputIsConsole) {
+    sh.Terminal = &io.out;
+    auto size = opts.Size ? opts.Size() : std::nullopt;
+    sh.Rows = size && size->rows >= 3 ? size->rows : 24;
+  }
+  sh.Highlight = opts.Highlight;
+  sh.Recall = [&io] { return io.editor.History; };
+
+  std::thread listener;
+  if (opts.Interrupts != nullptr) {
+    listener = std::thread([&sh, q = opts.Interrupts] {
+      while (q->Wait()) sh.interrupted.store(true);
+    });
+  }
+  auto finish = [&](int code) {
+    sh.CloseAll();
+    (void)io.out.Flush();
+    (void)io.err.Flush();
+    if (opts.Interrupts != nullptr) {
+      opts.Interrupts->Close();
+      listener.join();
+    }
+    return code;
+  };
+
+  if (opts.HaveCommand) {
+    sh.Command(opts.Command);
+    return finish(sh.ExitCode());
+  }
+  if (!opts.Procedure.empty()) {
+    // Command procedures arrive with the procedure runner.
+    sh.report(shell::status::kNotYet, {"%DCL-E-NOTYET, command procedures are not available yet in this version"});
+    return finish(sh.ExitCode());
+  }
+  while (!sh.done) {
+    auto line = readCommand(sh, reader, io.editor);
+    if (!line) {
+      const Error& e = line.error();
+      if (e.Is(duzevavad::ErrEndOfInput)) {
+        if (sh.Interactive) sh.Command("LOGOUT");
+        return finish(sh.ExitCode());
+      }
+      if (e.Is(shell::ErrCtrlZ) || e.Is(shell::ErrInterrupt)) continue;
+      (void)io.out.Flush();
+      (void)io.err.Write("korvane: " + e.Text() + "\n");
+      return finish(4);
+    }
+    sh.Command(*line);
+    (void)io.out.Flush();
+  }
+  return finish(sh.ExitCode());
+}
+
+}  // namespace korvane::session

@@ -1,0 +1,236 @@
+// The interpreter record: creation, the way of a command line (Command, runLine,
+// execute) and the helpers every command shares.
+#include "korvane/shell/shell.h"
+
+#include <cctype>
+
+#include "duzevavad/base/format.h"
+
+namespace korvane::shell {
+
+using duzevavad::Format;
+
+namespace {
+
+// The text up to the first "!" that is not inside double quotes.
+std::string_view stripComment(std::string_view text) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == '!' && !quoted) return text.substr(0, i);
+  }
+  return text;
+}
+
+// label -> name ":" (not ":="); returns the text after the label, trimmed, or the text
+// itself when it has no label.
+std::string_view splitLabel(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && cli::IsNameChar(text[i])) ++i;
+  if (i == 0 || i >= text.size() || text[i] != ':') return text;
+  if (i + 1 < text.size() && text[i + 1] == '=') return text;
+  return trim(text.substr(i + 1));
+}
+
+std::string firstWordUpper(std::string_view text) {
+  size_t end = 0;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '/') ++end;
+  return cli::Upper(text.substr(0, end));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+// name with or without one trailing ":" equals one of the names, ignoring case.
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  for (auto n : names) {
+    if (equalsNoCase(name, n)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host)
+    : Out(&out), Err(&err), In(&in), host_(host) {
+  started = host.Now();
+  frames.emplace_back();
+
+  std::string node = host.HostName();
+  if (node.empty()) node = "localhost";
+  Node = cli::Upper(node.substr(0, node.find('.')));
+
+  std::string user;
+  if (auto account = host.UserName(); account && !account->empty()) {
+    user = account->substr(account->rfind('\\') == std::string::npos ? 0 : account->rfind('\\') + 1);
+  } else {
+    for (const char* name : {"USER", "USERNAME", "user", "LOGNAME"}) {
+      if (auto v = host.Getenv(name); v && !v->empty()) {
+        user = *v;
+        break;
+      }
+    }
+  }
+  User = user.empty() ? "USER" : cli::Upper(user);
+
+  home = host.HomeDirectory();
+  if (home.empty()) {
+    if (auto wd = host.WorkingDirectory()) home = *wd;
+  }
+
+  logicals["SYS$NODE"] = Node + "::";
+  std::string sysDevice = "ROOT:";
+  if (auto drive = host.Getenv("SystemDrive"); drive && drive->size() == 2 && (*drive)[1] == ':') {
+    sysDevice = cli::Upper(*drive);
+  }
+  logicals["SYS$SYSDEVICE"] = sysDevice;
+  for (const char* name : {"SYS$INPUT", "SYS$OUTPUT", "SYS$ERROR", "SYS$COMMAND", "TT"}) logicals[name] = "_TTA0:";
+  logicals["SYS$TIMEZONE_DIFFERENTIAL"] = std::to_string(host.LocalTime(started).offsetSeconds);
+}
+
+void Shell::Command(std::string_view line) {
+  interrupted.store(false);
+  runLine(line);
+}
+
+void Shell::runLine(std::string_view line) {
+  std::string_view text = trim(stripComment(line));
+  if (!text.empty() && text.front() == '$') text = trim(text.substr(1));
+  text = splitLabel(text);
+  if (text.empty()) return;
+
+  std::string word = firstWordUpper(text);
+  auto& ifs = frames.back().ifs;
+  if (ifs.empty() || ifs.back().active) {
+    if (word == "ELSE") {
+      if (!ifs.empty()) ifs.back().active = false;
+      return;
+    }
+    if (word == "THEN") return;
+    if (word == "ENDIF") {
+      if (!ifs.empty()) ifs.pop_back();
+      return;
+    }
+    if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(text.size()), text.data()));
+    execute(text, false);
+    return;
+  }
+  // Inside a branch that does not run: only the words that shape IF blocks count.
+  if (word == "IF") {
+    if (splitIf(splitWord(text).rest).command.empty()) ifs.push_back({});
+  } else if (word == "ELSE") {
+    IfState& top = ifs.back();
+    if (top.outer && !top.taken) top.active = top.taken = true;
+  } else if (word == "ENDIF") {
+    ifs.pop_back();
+  }
+}
+
+void Shell::execute(std::string_view text, bool /*noSymbol*/) {
+  text = trim(text);
+  if (text.empty()) return;
+  SplitWord sw = splitWord(text);
+  VerbLookup found = lookupVerb(sw.word);
+  if (found.verb != nullptr) {
+    run(*found.verb, *this, sw.rest);
+    return;
+  }
+  std::string token = cli::Upper(sw.word);
+  if (found.ambiguous) {
+    report(status::kAbverb, {"%DCL-W-ABVERB, ambiguous command verb - supply more characters", tokenLine(token)});
+    return;
+  }
+  report(status::kIvverb,
+         {"%DCL-W-IVVERB, unrecognized command verb - check validity and spelling", tokenLine(token)});
+}
+
+void Shell::CloseAll() {}
+
+void Shell::report(uint32_t code, std::initializer_list<std::string_view> lines) {
+  status = code;
+  (void)Out->Flush();
+  std::string text;
+  for (auto l : lines) {
+    text.append(l);
+    text += '\n';
+  }
+  (void)Err->Write(text);
+  (void)Err->Flush();
+}
+
+void Shell::write(std::string_view text) { (void)Out->Write(text); }
+
+int Shell::ExitCode() const {
+  if (status & 1) return 0;
+  switch (status & 7) {
+    case 0: return 1;
+    case 2: return 2;
+    default: return 4;
+  }
+}
+
+std::string tokenLine(std::string_view text) {
+  std::string line = " \\";
+  line.append(text);
+  line += '\\';
+  return line;
+}
+
+IfParts splitIf(std::string_view text) {
+  auto upperAt = [&](size_t i) { return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i]))); };
+  bool quoted = false;
+  for (size_t i = 0; i + 4 <= text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (quoted || upperAt(i) != 'T' || upperAt(i + 1) != 'H' || upperAt(i + 2) != 'E' || upperAt(i + 3) != 'N') continue;
+    bool startOk = i == 0 || text[i - 1] == ' ' || text[i - 1] == '\t' || text[i - 1] == ')';
+    bool endOk = i + 4 == text.size() || text[i + 4] == ' ' || text[i + 4] == '\t' || text[i + 4] == '$';
+    if (!startOk || !endOk) continue;
+    std::string_view command = trim(text.substr(i + 4));
+    if (!command.empty() && command.front() == '$') command = trim(command.substr(1));
+    return {trim(text.substr(0, i)), command, true};
+  }
+  return {trim(text), {}, false};
+}
+
+SplitWord splitWord(std::string_view text) {
+  text = trim(text);
+  size_t end = 0;
+  while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '/') ++end;
+  std::string_view rest = text.substr(end);
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  return {text.substr(0, end), rest};
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool terminal(std::string_view name) {
+  return isOneOf(name, {"TT", "SYS$INPUT", "SYS$OUTPUT", "SYS$ERROR", "SYS$COMMAND", "SYS$OUTPUT_TERMINAL"});
+}
+
+bool isInput(std::string_view name) { return isOneOf(trim(name), {"SYS$INPUT", "SYS$PIPE"}); }
+
+char confirm(Shell& sh, std::string_view question) {
+  std::string prompt(question);
+  prompt += ' ';
+  for (;;) {
+    (void)sh.Out->Flush();
+    auto answer = sh.In->ReadLine(prompt);
+    if (!answer) return 'Q';
+    std::string a = cli::Upper(trim(*answer));
+    if (a == "1" || (!a.empty() && (a[0] == 'Y' || a[0] == 'T' || a[0] == 'A'))) return 'Y';
+    if (a.empty() || a == "0" || a[0] == 'N' || a[0] == 'F') return 'N';
+    if (a[0] == 'Q') return 'Q';
+  }
+}
+
+}  // namespace korvane::shell

@@ -1,0 +1,192 @@
+// The interpreter record and the path a command line takes from text to a verb's handler.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "duzevavad/base/io.h"
+#include "duzevavad/base/result.h"
+#include "duzevavad/hollin/host.h"
+#include "korvane/cli/cli.h"
+
+namespace korvane::shell {
+
+using duzevavad::Reader;
+using duzevavad::Writer;
+
+// The line editor's two special ends of a line.
+inline constexpr duzevavad::ErrorKind ErrCtrlZ{"Ctrl-Z"};
+inline constexpr duzevavad::ErrorKind ErrInterrupt{"interrupt"};
+
+// The interpreter's source of command lines.
+class LineReader {
+ public:
+  virtual ~LineReader() = default;
+  // One line without its line end. Errors: ErrCtrlZ, ErrInterrupt,
+  // duzevavad::ErrEndOfInput, or a read failure.
+  virtual duzevavad::Result<std::string> ReadLine(std::string_view prompt) = 0;
+};
+
+// Status values: bit 0 is success, the low three bits the severity, bit 28 marks a
+// failure whose message has been shown.
+namespace status {
+inline constexpr uint32_t kNormal = 0x00000001;
+inline constexpr uint32_t kAbort = 44;
+inline constexpr uint32_t kSymbolSet = 0x00030001;
+inline constexpr uint32_t kAbverb = 0x00038008;
+inline constexpr uint32_t kInsfprm = 0x00038048;
+inline constexpr uint32_t kExpsyn = 0x00038080;
+inline constexpr uint32_t kIvverb = 0x00038090;
+inline constexpr uint32_t kIvkeyw = 0x00038090;
+inline constexpr uint32_t kIvqual = 0x00038240;
+inline constexpr uint32_t kUndquote = 0x00038260;
+inline constexpr uint32_t kIvatime = 0x00038260;
+inline constexpr uint32_t kShown = 0x10000000;
+// The command's Part is not built yet: an error, so that no script mistakes it for success.
+inline constexpr uint32_t kNotYet = 0x00038002;
+}  // namespace status
+
+// One open block IF of a procedure level.
+struct IfState {
+  bool active = false;  // lines of the current branch run
+  bool taken = false;   // a branch of this IF has been chosen
+  bool outer = false;   // the enclosing code was running when the IF was met
+};
+
+// One procedure level; level 0 is the interactive level.
+struct Frame {
+  std::vector<IfState> ifs;
+  int onSev = 2;
+  std::string onDo = "EXIT";
+  bool noOn = false;
+  bool exiting = false;
+};
+
+class Shell {
+ public:
+  // New: a shell writing to out and err, reading command lines from in, on the given host.
+  Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host);
+
+  // Runs one command line typed by the user and everything it starts.
+  void Command(std::string_view line);
+
+  // One line of the interactive level or of a procedure: comment, "$", label, the IF
+  // filter, verification echo, substitution, then execute.
+  void runLine(std::string_view line);
+
+  // Runs a command after substitution; noSymbol stops the verb word from being looked up
+  // as a symbol.
+  void execute(std::string_view text, bool noSymbol);
+
+  // Closes every file opened by OPEN.
+  void CloseAll();
+
+  // Stores the status, then writes the message lines to Err (Out is flushed first so
+  // that the terminal shows both in order).
+  void report(uint32_t code, std::initializer_list<std::string_view> lines);
+  // Writes text to Out.
+  void write(std::string_view text);
+
+  // The exit code of the process for the current status.
+  int ExitCode() const;
+
+  // The host this shell runs on.
+  duzevavad::hollin::Host& host() { return host_; }
+
+  // Fields of the interpreter record. Upper-case names are the ones the session and the
+  // editors set; the others belong to the command handlers.
+  Writer* Out;
+  Writer* Err;
+  LineReader* In;
+  std::string Node;
+  std::string User;
+  std::vector<Frame> frames;
+  std::map<std::string, std::string> logicals;
+  uint32_t status = status::kNormal;
+  std::string prompt = "$ ";
+  bool verify = false;
+  std::string home;
+  bool done = false;
+  duzevavad::hollin::Time started;
+  std::function<std::vector<std::string>()> Recall;
+  int width = 80;
+  Writer* Terminal = nullptr;
+  int Rows = 0;
+  bool extended = false;
+  Reader* Stdin = nullptr;
+  bool Highlight = false;
+  bool Interactive = false;
+  bool unitsBlocks = false;
+  std::atomic<bool> interrupted{false};
+
+ private:
+  duzevavad::hollin::Host& host_;
+};
+
+// The token line of a message: a blank, a backslash, the text and a backslash.
+std::string tokenLine(std::string_view text);
+
+// The message line for a status.
+std::string message(uint32_t code);
+
+// One row of the verb table.
+using Handler = void (*)(Shell& sh, const cli::Line* line, std::string_view rest);
+struct Verb {
+  std::string_view name;
+  std::vector<std::string_view> quals;  // "!" in front: may not be negated
+  bool raw;
+  Handler fn;
+};
+
+// The verb table, in table order.
+const std::vector<Verb>& verbs();
+
+struct VerbLookup {
+  const Verb* verb = nullptr;  // found
+  bool ambiguous = false;
+};
+// Finds a verb by the abbreviation rule.
+VerbLookup lookupVerb(std::string_view word);
+
+// Checks the qualifiers of rest against the verb's list and calls its handler.
+void run(const Verb& v, Shell& sh, std::string_view rest);
+
+// The first word of a command (up to a blank, tab or "/") and the rest with its leading
+// blanks removed; a "/" stays at the front of the rest.
+struct SplitWord {
+  std::string_view word;
+  std::string_view rest;
+};
+SplitWord splitWord(std::string_view text);
+
+// The parts of an IF or ON text around THEN (outside quotes, standing alone or after ")").
+struct IfParts {
+  std::string_view condition;  // the whole text when there is no THEN
+  std::string_view command;    // one leading "$" removed
+  bool hasThen;
+};
+IfParts splitIf(std::string_view text);
+
+// Text trimmed of blanks and tabs.
+std::string_view trim(std::string_view text);
+
+// True for the names that denote the terminal: TT, SYS$INPUT, SYS$OUTPUT, SYS$ERROR,
+// SYS$COMMAND, SYS$OUTPUT_TERMINAL, in any case, with or without one trailing ":".
+bool terminal(std::string_view name);
+// True for SYS$INPUT and SYS$PIPE (the command's own input), in the same forms.
+bool isInput(std::string_view name);
+
+// Asks a question; "Y", "N" or "Q".
+char confirm(Shell& sh, std::string_view question);
+
+// The absolute time format of a moment: "%2d-%s-%d %02d:%02d:%02d.%02d".
+std::string dclTime(const duzevavad::hollin::CivilTime& t);
+
+}  // namespace korvane::shell

@@ -1,0 +1,140 @@
+// The verb table and running a verb: qualifier checks, then the handler.
+#include "korvane/shell/commands.h"
+#include "korvane/shell/shell.h"
+
+#include "duzevavad/base/format.h"
+
+namespace korvane::shell {
+namespace {
+
+void cmdContinue(Shell& sh, const cli::Line*, std::string_view) { sh.status = status::kNormal; }
+
+// ELSE, ENDIF and THEN: the IF filter of runLine acts on them before they get here.
+void cmdNothing(Shell&, const cli::Line*, std::string_view) {}
+
+// A row whose handler is null names a verb whose command is not built yet.
+constexpr Handler kNotYet = nullptr;
+
+}  // namespace
+
+const std::vector<Verb>& verbs() {
+  static const std::vector<Verb> table = {
+      {"APPEND", {"LOG", "NEW_VERSION", "!CONFIRM"}, false, kNotYet},
+      {"ASSIGN",
+       {"PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE", "SUPERVISOR_MODE", "EXECUTIVE_MODE",
+        "TRANSLATION_ATTRIBUTES"},
+       false, kNotYet},
+      {"CALL", {}, true, kNotYet},
+      {"CHECKSUM", {"ALGORITHM", "OUTPUT", "FILE", "IMAGE", "SHOW"}, false, kNotYet},
+      {"CLOSE", {"DISPOSITION", "ERROR", "LOG"}, false, kNotYet},
+      {"CONTINUE", {}, true, cmdContinue},
+      {"COPY", {"LOG", "!CONFIRM", "OVERLAY", "REPLACE", "CONCATENATE"}, false, kNotYet},
+      {"CREATE", {"DIRECTORY", "LOG", "SYMLINK", "OWNER_UIC", "PROTECTION"}, false, kNotYet},
+      {"DEASSIGN", {"ALL", "PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE"}, false, kNotYet},
+      {"DEFINE",
+       {"PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE", "SUPERVISOR_MODE", "EXECUTIVE_MODE",
+        "TRANSLATION_ATTRIBUTES", "LOG"},
+       false, kNotYet},
+      {"DELETE", {"LOG", "CONFIRM", "SYMBOL", "GLOBAL", "LOCAL", "ALL", "KEY"}, false, kNotYet},
+      {"DIFFERENCES",
+       {"IGNORE", "MATCH", "MERGED", "MAXIMUM_DIFFERENCES", "OUTPUT", "NUMBER", "PARALLEL", "SLP", "SEPARATED",
+        "CHANGE_BAR", "MODE", "COMMENT_DELIMITER", "WIDTH", "WINDOW", "EXACT", "HIGHLIGHT", "PAGE", "SEARCH", "WRAP"},
+       false, kNotYet},
+      {"DIRECTORY",
+       {"SIZE", "DATE", "FULL", "BRIEF", "COLUMNS", "HEADING", "TRAILING", "TOTAL", "OWNER", "PROTECTION", "OUTPUT",
+        "WIDTH", "VERSIONS", "GRAND_TOTAL"},
+       false, kNotYet},
+      {"DUMP",
+       {"BLOCKS", "RECORDS", "HEXADECIMAL", "OCTAL", "DECIMAL", "BYTE", "WORD", "LONGWORD", "FILE_HEADER", "HEADER",
+        "OUTPUT", "NUMBER"},
+       false, kNotYet},
+      {"EDIT", {"TPU", "EDT", "VI", "QUENDRIX", "READ_ONLY", "CREATE"}, false, kNotYet},
+      {"ELSE", {}, true, cmdNothing},
+      {"ENDSUBROUTINE", {}, true, kNotYet},
+      {"ENDIF", {}, true, cmdNothing},
+      {"EOJ", {}, true, cmdLogout},
+      {"EXIT", {}, true, kNotYet},
+      {"GOSUB", {}, true, kNotYet},
+      {"GOTO", {}, true, kNotYet},
+      {"HELP", {}, true, kNotYet},
+      {"IF", {}, true, kNotYet},
+      {"INQUIRE", {"LOCAL", "GLOBAL", "PUNCTUATION"}, false, kNotYet},
+      {"LOGOUT", {}, true, cmdLogout},
+      {"MCR", {}, true, kNotYet},
+      {"ON", {}, true, kNotYet},
+      {"OPEN", {"READ", "WRITE", "APPEND", "SHARE", "ERROR"}, false, kNotYet},
+      {"PIPE", {}, true, kNotYet},
+      {"PURGE", {"LOG", "KEEP", "CONFIRM"}, false, kNotYet},
+      {"READ", {"END_OF_FILE", "ERROR", "PROMPT", "TIME_OUT", "DELETE", "KEY", "INDEX", "NOLOCK"}, false, kNotYet},
+      {"RECALL", {"ALL", "ERASE"}, false, kNotYet},
+      {"RENAME", {"LOG", "!CONFIRM", "NEW_VERSION"}, false, kNotYet},
+      {"RETURN", {}, true, kNotYet},
+      {"RUN", {"DEBUG", "NODEBUG"}, false, kNotYet},
+      {"SEARCH", {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS"}, false, kNotYet},
+      {"SET", {}, true, kNotYet},
+      {"SHOW", {}, true, cmdShow},
+      {"SORT", {"KEY", "DUPLICATES", "STABLE", "STATISTICS", "PROCESS"}, false, kNotYet},
+      {"SPAWN", {}, true, kNotYet},
+      {"STOP", {}, true, kNotYet},
+      {"THEN", {}, true, cmdNothing},
+      {"SUBROUTINE", {}, true, kNotYet},
+      {"QUENDRIX", {}, false, kNotYet},
+      {"TYPE", {"PAGE", "OUTPUT", "TAIL", "HEAD", "CONFIRM", "HEADER"}, false, kNotYet},
+      {"VI", {}, false, kNotYet},
+      {"WAIT", {}, true, kNotYet},
+      {"WRITE", {}, true, kNotYet},
+  };
+  return table;
+}
+
+VerbLookup lookupVerb(std::string_view word) {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> n;
+    for (const Verb& v : verbs()) n.push_back(v.name);
+    return n;
+  }();
+  cli::MatchResult m = cli::Match(word, names);
+  if (!m.found) return {nullptr, m.ambiguous};
+  for (const Verb& v : verbs()) {
+    if (v.name == m.name) return {&v, false};
+  }
+  return {};
+}
+
+void notAvailable(Shell& sh, std::string_view what) {
+  sh.report(status::kNotYet, {duzevavad::Format("%%DCL-E-NOTYET, %.*s is not available yet in this version",
+                                                static_cast<int>(what.size()), what.data())});
+}
+
+void run(const Verb& v, Shell& sh, std::string_view rest) {
+  if (v.raw) {
+    if (v.fn == nullptr) return notAvailable(sh, v.name);
+    v.fn(sh, nullptr, rest);
+    return;
+  }
+  auto line = cli::Parse(rest);
+  if (!line) {
+    if (line.error().Is(cli::ErrUnterminated)) {
+      sh.report(status::kUndquote, {"%DCL-W-UNDQUOTE, unterminated quoted string - check quotation marks"});
+      return;
+    }
+    sh.report(status::kIvqual,
+              {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement", tokenLine(rest)});
+    return;
+  }
+  cli::Unresolved bad = cli::Resolve(*line, v.quals);
+  if (!bad.name.empty()) {
+    if (bad.ambiguous) {
+      sh.report(status::kIvqual,
+                {"%DCL-W-ABKEYW, ambiguous qualifier or keyword - supply more characters", tokenLine(bad.name)});
+    } else {
+      sh.report(status::kIvqual, {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement",
+                                  tokenLine(bad.name)});
+    }
+    return;
+  }
+  if (v.fn == nullptr) return notAvailable(sh, v.name);
+  v.fn(sh, &*line, rest);
+}
+
+}  // namespace korvane::shell
