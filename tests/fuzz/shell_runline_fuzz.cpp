@@ -1,0 +1,25 @@
+// Feeds arbitrary lines to the interpreter's command path, with a fixed host.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "korvane/shell/shell.h"
+#include "duzevavad/hollin/testing/fake_host.h"
+#include "korvane/shell/testing/script_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace korvane::shell;
+  static duzevavad::hollin::testing::FakeHost host;
+  duzevavad::StringWriter out, err;
+  testing::ScriptReader in({});
+  Shell sh(out, err, in, host);
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  // Each line of the input is one command, as a session would give it.
+  while (!text.empty() && !sh.done) {
+    size_t lf = text.find('\n');
+    sh.Command(text.substr(0, lf));
+    if (lf == std::string_view::npos) break;
+    text.remove_prefix(lf + 1);
+  }
+  return 0;
+}
