@@ -1,0 +1,176 @@
+// Parsing file specifications into Spec records, and the operations on a parsed Spec.
+#include "korvane/spec/spec.h"
+
+namespace korvane::spec {
+
+using duzevavad::Error;
+using duzevavad::Result;
+using duzevavad::Wrap;
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view trimSpace(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool hasWildChar(std::string_view s) { return s.find_first_of("*%") != npos; }
+
+// The index of the first c in text that no caret escapes, or npos. A caret makes the
+// byte after it ordinary; continuation bytes of UTF-8 are never ASCII, so a byte-wise
+// scan treats a multi-byte character after a caret the same way.
+size_t findPlain(std::string_view text, char c) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^') {
+      ++i;
+      continue;
+    }
+    if (text[i] == c) return i;
+  }
+  return npos;
+}
+
+// The index of the last c in text that no caret escapes, or npos.
+size_t findLastPlain(std::string_view text, char c) {
+  size_t last = npos;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '^') {
+      ++i;
+      continue;
+    }
+    if (text[i] == c) last = i;
+  }
+  return last;
+}
+
+// directory -> [ "..." ] | { "-" [ "." ] } [ "." ] [ component { "." component } ] [ "..." ]
+// The text between the brackets. Components are split at dots no caret escapes.
+Result<void> parseDir(std::string_view text, Spec& s) {
+  s.hasDir = true;
+  if (text.empty()) {
+    s.relative = true;
+    return {};
+  }
+  if (text.size() >= 3 && text.substr(text.size() - 3) == "...") {
+    s.ellipsis = true;
+    text.remove_suffix(3);
+    if (text.empty()) {
+      s.relative = true;
+      return {};
+    }
+  }
+  // [-.-] and [--] both climb two levels; [-FOO] is [-.FOO].
+  while (!text.empty() && text.front() == '-') {
+    s.relative = true;
+    ++s.up;
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '.') text.remove_prefix(1);
+  }
+  if (!text.empty() && text.front() == '.') {
+    s.relative = true;
+    text.remove_prefix(1);
+  }
+  while (!text.empty()) {
+    size_t dot = findPlain(text, '.');
+    std::string_view comp = text.substr(0, dot);
+    if (comp.empty()) return Error(ErrInvalidSpec);
+    if (comp != "000000") s.dir.push_back(Unescape(comp));
+    if (dot == npos) break;
+    text.remove_prefix(dot + 1);
+    // A dot at the very end leaves an empty last component.
+    if (text.empty()) return Error(ErrInvalidSpec);
+  }
+  return {};
+}
+
+}  // namespace
+
+// spec -> [ device ":" ] [ "[" directory "]" | "<" directory ">" ] name [ "." type ] [ ";" version ]
+Result<Spec> Parse(std::string_view text) {
+  text = trimSpace(text);
+  if (text.find("::") != npos) return Wrap(ErrInvalidSpec, "nodes are not supported");
+
+  Spec s;
+  // The device ends at the first colon no caret escapes; a bracket before it means there
+  // is none, and a later colon belongs to the name (FOO:BAR:BAZ is device FOO).
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '^') {
+      ++i;
+      continue;
+    }
+    if (c == '[' || c == '<') break;
+    if (c != ':') continue;
+    std::string_view dev = text.substr(0, i);
+    if (dev.empty() || dev.find_first_of(" []<>") != npos) return Error(ErrInvalidSpec);
+    s.device = Upper(dev);
+    text.remove_prefix(i + 1);
+    break;
+  }
+
+  if (!text.empty() && (text.front() == '[' || text.front() == '<')) {
+    // The closing bracket is found by a plain search: carets do not hide it.
+    size_t close = text.find(text.front() == '[' ? ']' : '>', 1);
+    if (close == npos) return Error(ErrInvalidSpec);
+    if (auto r = parseDir(text.substr(1, close - 1), s); !r) return r.error();
+    text.remove_prefix(close + 1);
+  }
+
+  if (size_t semi = findPlain(text, ';'); semi != npos) {
+    s.hasVersion = true;
+    s.version = text.substr(semi + 1);
+    text = text.substr(0, semi);
+  }
+
+  // The last dot splits name and type, so a second dot belongs to the name.
+  if (size_t dot = findLastPlain(text, '.'); dot != npos) {
+    s.hasType = true;
+    s.type = "." + Unescape(text.substr(dot + 1));
+    text = text.substr(0, dot);
+  }
+
+  s.hasName = !text.empty();
+  s.name = Unescape(text);
+  if (s.name.find_first_of("[]<>") != npos || s.type.find_first_of("[]<>") != npos) {
+    return Error(ErrInvalidSpec);
+  }
+  return s;
+}
+
+bool Spec::HasWild() const {
+  if (ellipsis || hasWildChar(name) || hasWildChar(type)) return true;
+  for (const auto& comp : dir) {
+    if (hasWildChar(comp)) return true;
+  }
+  return false;
+}
+
+bool Spec::Match(std::string_view candName, std::string_view candType) const {
+  std::string_view namePattern = hasName ? std::string_view(name) : "*";
+  if (!Wild(namePattern, candName)) return false;
+  std::string_view typePattern = hasType ? std::string_view(type) : ".*";
+  // One leading dot off both: a bare dot then matches only a file without a type.
+  if (!typePattern.empty() && typePattern.front() == '.') typePattern.remove_prefix(1);
+  if (!candType.empty() && candType.front() == '.') candType.remove_prefix(1);
+  return Wild(typePattern, candType);
+}
+
+Spec Spec::WithDefaults(std::string_view defName, std::string_view defType) const {
+  Spec s = *this;
+  if (!s.hasName) {
+    s.name = defName;
+    s.hasName = !defName.empty();
+  }
+  if (!s.hasType) {
+    s.type = defType;
+    s.hasType = !defType.empty();
+  }
+  return s;
+}
+
+}  // namespace korvane::spec
