@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Sets up what the Windows cross build needs on a Debian 12 machine: the mingw-w64 posix
+# compilers, Wine, and the third-party libraries cross-built into a prefix of their own.
+# Safe to run again: it installs only what is missing and rebuilds a library only when its
+# version changes.
+#
+#   tools/windows-deps.sh
+#
+# The prefix is $KORVANE_WINDOWS_DEPS, by default ${XDG_CACHE_HOME:-~/.cache}/korvane/mingw-w64
+# (cmake/mingw-w64-x86_64.cmake looks there too). It holds include/, lib/ and, under
+# share/korvane/, one file per library naming the version built.
+set -euo pipefail
+
+say() { echo "windows-deps: $*"; }
+die() { echo "windows-deps: $*" >&2; exit 1; }
+
+triple=x86_64-w64-mingw32
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvane
+prefix=${KORVANE_WINDOWS_DEPS:-$cache/mingw-w64}
+
+export DEBIAN_FRONTEND=noninteractive
+apt_updated=0
+apt_update() {
+  if [[ $apt_updated == 0 ]]; then
+    apt-get -qq update >/dev/null
+    apt_updated=1
+  fi
+}
+
+# Debian packages: the cross compilers, Wine, the googletest sources the cross build
+# compiles, and dpkg-dev for unpacking source packages.
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake)
+missing=()
+for p in "${packages[@]}"; do
+  if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]]; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  say "installing ${missing[*]}"
+  apt_update
+  apt-get -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+mkdir -p "$cache" "$prefix/include" "$prefix/lib" "$prefix/share/korvane"
+# One setup at a time per cache: two builds starting together wait for each other.
+exec 9>"$cache/.lock"
+flock 9
+
+# Source packages come from the same archive as the binary ones; a deb-src entry is added
+# beside the machine's deb entries when none exists.
+ensure_deb_src() {
+  if apt-cache showsrc "$1" 2>/dev/null | grep -q '^Package:'; then
+    return
+  fi
+  if ! grep -rqs --include='*.sources' --include='*.list' -e 'deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    local deb=/etc/apt/sources.list.d/debian.sources
+    [[ -f $deb ]] || die "no $deb to derive a deb-src entry from"
+    say "adding deb-src entries (from $deb)"
+    sed -e 's/^Types:.*/Types: deb-src/' "$deb" >/etc/apt/sources.list.d/debian-src.sources
+  fi
+  apt_updated=0
+  apt_update
+  apt-cache showsrc "$1" 2>/dev/null | grep -q '^Package:' || die "no source package $1 in the archive"
+}
+
+# The Windows build uses the same utf8proc version as the Linux build (libutf8proc-dev).
+utf8proc_version() {
+  local v
+  v=$(dpkg-query -W -f='${source:Version}' libutf8proc-dev 2>/dev/null || true)
+  if [[ -z $v ]]; then
+    v=$(apt-cache policy libutf8proc-dev | awk '/Candidate:/ {print $2}')
+  fi
+  [[ -n $v && $v != "(none)" ]] || die "cannot tell which utf8proc version to build"
+  echo "$v"
+}
+
+# utf8proc is one C file (it includes its data tables) and one header.
+build_utf8proc() {
+  local version stamp work src
+  version=$(utf8proc_version)
+  stamp=$prefix/share/korvane/utf8proc.version
+  if [[ -f $stamp && "$(cat "$stamp")" == "$version" && -f $prefix/lib/libutf8proc.a ]]; then
+    return
+  fi
+  say "cross-building utf8proc $version"
+  ensure_deb_src utf8proc
+  work=$cache/build/utf8proc
+  rm -rf "$work"
+  mkdir -p "$work"
+  (cd "$work" && apt-get -qq source "utf8proc=$version" >/dev/null 2>&1) ||
+    die "apt-get source utf8proc=$version failed"
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'utf8proc-*' | head -n 1)
+  [[ -n $src && -f $src/utf8proc.c ]] || die "no utf8proc.c in the unpacked source"
+  "$triple-gcc-posix" -O2 -std=c99 -DUTF8PROC_STATIC -c "$src/utf8proc.c" -o "$work/utf8proc.o"
+  "$triple-gcc-ar-posix" rcs "$work/libutf8proc.a" "$work/utf8proc.o"
+  rm -f "$stamp"
+  install -m 644 "$src/utf8proc.h" "$prefix/include/utf8proc.h"
+  install -m 644 "$work/libutf8proc.a" "$prefix/lib/libutf8proc.a"
+  install -m 644 "$src/LICENSE.md" "$prefix/share/korvane/utf8proc.LICENSE.md"
+  echo "$version" >"$stamp"
+  rm -rf "$work"
+}
+
+build_utf8proc
