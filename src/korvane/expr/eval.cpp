@@ -1,0 +1,491 @@
+// The expression scanner and evaluator: precedence climbing over a scanner that works
+// in place on the text. Only string literals, names handed to the Env and error texts
+// are copied. Values are computed while parsing, so no tree is built.
+#include "korvane/expr/expr.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "duzevavad/base/format.h"
+
+namespace korvane::expr {
+
+using duzevavad::Error;
+using duzevavad::Result;
+using duzevavad::Wrap;
+
+namespace {
+
+enum class Tok : uint8_t {
+  End,
+  Int,
+  Str,
+  Name,
+  Other,  // any byte without a meaning, a dotted word that is no operator, a bad number
+  Plus,
+  Minus,
+  Star,
+  Slash,
+  LParen,
+  RParen,
+  Comma,
+  Or,
+  And,
+  Not,
+  Eq,
+  Ne,
+  Lt,
+  Le,
+  Gt,
+  Ge,
+  Eqs,
+  Nes,
+  Lts,
+  Les,
+  Gts,
+  Ges,
+};
+
+struct Token {
+  Tok kind = Tok::End;
+  // As typed: a string's contents without the outer quotes (pairs of quotes still
+  // doubled), a name or operator in the case the user wrote.
+  std::string_view text;
+  int64_t num = 0;       // Tok::Int
+  bool doubled = false;  // Tok::Str: the contents hold "" pairs to be made single
+  bool upper = false;    // names and dotted words are shown upper-cased
+};
+
+struct DotOp {
+  std::string_view name;
+  Tok kind;
+};
+
+constexpr DotOp kDotOps[] = {
+    {".OR.", Tok::Or},    {".AND.", Tok::And},  {".NOT.", Tok::Not},  {".EQ.", Tok::Eq},
+    {".NE.", Tok::Ne},    {".LT.", Tok::Lt},    {".LE.", Tok::Le},    {".GT.", Tok::Gt},
+    {".GE.", Tok::Ge},    {".EQS.", Tok::Eqs},  {".NES.", Tok::Nes},  {".LTS.", Tok::Lts},
+    {".LES.", Tok::Les},  {".GTS.", Tok::Gts},  {".GES.", Tok::Ges},
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '$' || c == '_'; }
+char upperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void upperInto(std::string& out, std::string_view text) {
+  out.resize(text.size());
+  for (size_t i = 0; i < text.size(); ++i) out[i] = upperChar(text[i]);
+}
+
+// The operator a dotted word names, compared without regard to case.
+Tok dotKind(std::string_view word) {
+  for (const DotOp& op : kDotOps) {
+    if (op.name.size() != word.size()) continue;
+    size_t i = 0;
+    while (i < word.size() && upperChar(word[i]) == op.name[i]) ++i;
+    if (i == word.size()) return op.kind;
+  }
+  return Tok::Other;
+}
+
+Tok singleKind(char c) {
+  switch (c) {
+    case '+': return Tok::Plus;
+    case '-': return Tok::Minus;
+    case '*': return Tok::Star;
+    case '/': return Tok::Slash;
+    case '(': return Tok::LParen;
+    case ')': return Tok::RParen;
+    case ',': return Tok::Comma;
+    default: return Tok::Other;
+  }
+}
+
+// Splits the text into tokens, skipping blanks and tabs between them. Cheap to copy,
+// which is how the parser looks one token further ahead.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view text) : text_(text) {}
+
+  Token next() {
+    while (pos_ < text_.size() && isBlank(text_[pos_])) ++pos_;
+    Token t;
+    if (pos_ >= text_.size()) return t;
+    size_t start = pos_;
+    char c = text_[pos_++];
+    if (c == '"') return stringLiteral();
+    if (isLetter(c) || c == '$' || c == '_') {
+      skipNameChars();
+      t.kind = Tok::Name;
+      t.text = text_.substr(start, pos_ - start);
+      t.upper = true;
+      return t;
+    }
+    if (isDigit(c) || c == '%') {
+      // A run that is no number (1F, %Z1) stays a token of its own, so that the
+      // parser reports it as it was typed.
+      skipNameChars();
+      t.text = text_.substr(start, pos_ - start);
+      auto n = ParseInt(t.text);
+      t.kind = n ? Tok::Int : Tok::Other;
+      t.num = n.value_or(0);
+      return t;
+    }
+    if (c == '.') {
+      size_t close = text_.find('.', pos_);
+      if (close != std::string_view::npos) {
+        pos_ = close + 1;
+        t.text = text_.substr(start, pos_ - start);
+        t.kind = dotKind(t.text);
+        t.upper = true;
+        return t;
+      }
+    }
+    t.kind = singleKind(c);
+    t.text = text_.substr(start, 1);
+    return t;
+  }
+
+ private:
+  void skipNameChars() {
+    while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+  }
+
+  // Called after the opening quote. Runs to the next lone quote, or to the end of the
+  // text when there is none.
+  Token stringLiteral() {
+    Token t;
+    t.kind = Tok::Str;
+    size_t from = pos_;
+    for (;;) {
+      size_t q = text_.find('"', pos_);
+      if (q == std::string_view::npos) {
+        pos_ = text_.size();
+        t.text = text_.substr(from);
+        return t;
+      }
+      if (q + 1 < text_.size() && text_[q + 1] == '"') {
+        t.doubled = true;
+        pos_ = q + 2;
+        continue;
+      }
+      pos_ = q + 1;
+      t.text = text_.substr(from, q - from);
+      return t;
+    }
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+// A string token's contents with each pair of quotes made one, written into out.
+void stringContents(std::string& out, const Token& t) {
+  if (!t.doubled) {
+    out.assign(t.text);
+    return;
+  }
+  out.clear();
+  for (size_t i = 0; i < t.text.size(); ++i) {
+    out += t.text[i];
+    if (t.text[i] == '"') ++i;
+  }
+}
+
+// Value assignments that reuse v's storage instead of building a temporary Value.
+void setInt(Value& v, int64_t n) {
+  v.S.clear();
+  v.I = n;
+  v.IsInt = true;
+}
+
+void setString(Value& v, const Token& t) {
+  stringContents(v.S, t);
+  v.I = 0;
+  v.IsInt = false;
+}
+
+// Two's-complement arithmetic: overflow wraps around instead of being undefined.
+int64_t wrapAdd(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+int64_t wrapSub(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+int64_t wrapMul(int64_t a, int64_t b) {
+  return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
+int64_t wrapNeg(int64_t a) { return wrapSub(0, a); }
+
+int64_t divide(int64_t a, int64_t b) {
+  if (b == 0) return 2147483647;
+  if (b == -1) return wrapNeg(a);  // the smallest number divided by -1 would trap
+  return a / b;
+}
+
+// Removes the first occurrence of part from s, if any.
+void removeFirst(std::string& s, std::string_view part) {
+  size_t at = s.find(part);
+  if (at != std::string::npos) s.erase(at, part.size());
+}
+
+// The String of a value without allocating: a string's own text, or an integer written
+// into buf.
+std::string_view textOf(const Value& v, char (&buf)[24]) {
+  if (!v.IsInt) return v.S;
+  auto r = std::to_chars(buf, buf + sizeof buf, v.I);
+  return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+// One of the comparisons: Eq to Ge compare Integers, Eqs to Ges Strings.
+bool compare(Tok op, const Value& a, const Value& b) {
+  if (op <= Tok::Ge) {
+    int64_t x = a.Integer();
+    int64_t y = b.Integer();
+    switch (op) {
+      case Tok::Eq: return x == y;
+      case Tok::Ne: return x != y;
+      case Tok::Lt: return x < y;
+      case Tok::Le: return x <= y;
+      case Tok::Gt: return x > y;
+      default: return x >= y;
+    }
+  }
+  char abuf[24];
+  char bbuf[24];
+  // string_view compares bytes as unsigned char, which is the byte order wanted here.
+  int c = textOf(a, abuf).compare(textOf(b, bbuf));
+  switch (op) {
+    case Tok::Eqs: return c == 0;
+    case Tok::Nes: return c != 0;
+    case Tok::Lts: return c < 0;
+    case Tok::Les: return c <= 0;
+    case Tok::Gts: return c > 0;
+    default: return c >= 0;
+  }
+}
+
+// Binary operator priorities, lowest first. An operator reads its right operand at its
+// own priority, which makes every level left-associative. .NOT. is a prefix operator
+// between .AND. and the comparisons; "-" and "+" as prefixes bind tightest.
+constexpr int kNotPriority = 3;
+constexpr int kUnaryPriority = 7;
+
+int binaryPriority(Tok k) {
+  switch (k) {
+    case Tok::Or: return 1;
+    case Tok::And: return 2;
+    case Tok::Eq: case Tok::Ne: case Tok::Lt: case Tok::Le: case Tok::Gt: case Tok::Ge:
+    case Tok::Eqs: case Tok::Nes: case Tok::Lts: case Tok::Les: case Tok::Gts: case Tok::Ges:
+      return 4;
+    case Tok::Plus: case Tok::Minus: return 5;
+    case Tok::Star: case Tok::Slash: return 6;
+    default: return 0;  // no binary operator
+  }
+}
+
+// Combines the left operand l with r under a binary operator, leaving the result in l.
+void apply(Tok op, Value& l, const Value& r) {
+  switch (op) {
+    case Tok::Or: setInt(l, l.Integer() | r.Integer()); return;
+    case Tok::And: setInt(l, l.Integer() & r.Integer()); return;
+    case Tok::Plus:
+    case Tok::Minus:
+      if (!l.IsInt && !r.IsInt) {
+        // Appending to the left operand keeps S = S + X linear in the result.
+        if (op == Tok::Plus) {
+          l.S += r.S;
+        } else {
+          removeFirst(l.S, r.S);
+        }
+        return;
+      }
+      setInt(l, op == Tok::Plus ? wrapAdd(l.Integer(), r.Integer()) : wrapSub(l.Integer(), r.Integer()));
+      return;
+    case Tok::Star: setInt(l, wrapMul(l.Integer(), r.Integer())); return;
+    case Tok::Slash: setInt(l, divide(l.Integer(), r.Integer())); return;
+    default: setInt(l, compare(op, l, r) ? 1 : 0); return;
+  }
+}
+
+// Evaluates while it parses. The parse functions return false on failure with the error
+// kept in err_, and write their value into a caller's Value: with no Result temporaries
+// in the frames, each level of nesting costs little stack.
+class Parser {
+ public:
+  Parser(std::string_view text, Env& env) : scan_(text), env_(env) { advance(); }
+
+  // expression -> subexpr END
+  bool expression(Value& out) {
+    if (!subexpr(0, out)) return false;
+    if (tok_.kind != Tok::End) return failUnexpected();
+    return true;
+  }
+
+  const Error& error() const { return *err_; }
+
+ private:
+  void advance() { tok_ = scan_.next(); }
+
+  // The failure paths stay out of line so that their temporaries do not widen the
+  // frames of the recursive functions.
+  [[gnu::noinline]] bool fail(const duzevavad::ErrorKind& kind, std::string_view detail) {
+    err_ = Wrap(kind, detail);
+    return false;
+  }
+
+  [[gnu::noinline]] bool failUnexpected() {
+    std::string text;
+    if (tok_.kind == Tok::Str) {
+      stringContents(text, tok_);
+    } else if (tok_.upper) {
+      upperInto(text, tok_.text);
+    } else {
+      text = tok_.text;
+    }
+    return fail(ErrInvalidExpression, "unexpected " + duzevavad::Quote(text));
+  }
+
+  [[gnu::noinline]] bool failExpectedClose(const std::string& name) {
+    return fail(ErrInvalidExpression, duzevavad::Format("expected ) in %s", name.c_str()));
+  }
+
+  // Reads a subexpression one level deeper, refusing to pass kMaxNesting.
+  bool nested(int limit, Value& out) {
+    if (depth_ >= kMaxNesting) return fail(ErrInvalidExpression, "nesting too deep");
+    ++depth_;
+    bool ok = subexpr(limit, out);
+    --depth_;
+    return ok;
+  }
+
+  // subexpr -> ( ".NOT." subexpr | ("-" | "+") subexpr | primary ) { binop subexpr }
+  // Reads the operators whose priority is above limit, which spells out the levels
+  //   or -> and { ".OR." and }          and -> not { ".AND." not }
+  //   not -> ".NOT." not | cmp          cmp -> add { comparison add }
+  //   add -> mul { ("+" | "-") mul }    mul -> unary { ("*" | "/") unary }
+  //   unary -> ("-" | "+") unary | primary
+  bool subexpr(int limit, Value& out) {
+    if (tok_.kind == Tok::Not && limit <= kNotPriority) {
+      advance();
+      if (!nested(kNotPriority, out)) return false;
+      setInt(out, ~out.Integer());
+    } else if (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
+      bool negate = tok_.kind == Tok::Minus;
+      advance();
+      if (!nested(kUnaryPriority, out)) return false;
+      int64_t n = out.Integer();
+      setInt(out, negate ? wrapNeg(n) : n);
+    } else if (!primary(out)) {
+      return false;
+    }
+    for (;;) {
+      Tok op = tok_.kind;
+      int priority = binaryPriority(op);
+      if (priority <= limit) return true;
+      advance();
+      Value right;
+      if (!nested(priority, right)) return false;
+      apply(op, out, right);
+    }
+  }
+
+  // primary -> INTEGER | STRING | "(" subexpr ")" | FNAME "(" call | NAME
+  bool primary(Value& out) {
+    switch (tok_.kind) {
+      case Tok::Int:
+        setInt(out, tok_.num);
+        advance();
+        return true;
+      case Tok::Str:
+        setString(out, tok_);
+        advance();
+        return true;
+      case Tok::LParen:
+        advance();
+        if (!nested(0, out)) return false;
+        if (tok_.kind != Tok::RParen) return fail(ErrInvalidExpression, "expected )");
+        advance();
+        return true;
+      case Tok::Name: {
+        upperInto(name_, tok_.text);
+        advance();
+        if (tok_.kind == Tok::LParen && name_.starts_with("F$")) return call(out);
+        const Value* v = env_.Symbol(name_);
+        if (v == nullptr) return fail(ErrUndefinedSymbol, name_);
+        out = *v;
+        return true;
+      }
+      case Tok::End:
+        return fail(ErrInvalidExpression, "the expression ends early");
+      default:
+        return failUnexpected();
+    }
+  }
+
+  // call -> "(" ( NAME ")" | ")" | arg { "," arg } ")" )    the NAME form for F$TYPE, F$PID
+  // arg -> [ subexpr ]                                      an empty arg is an empty string
+  // Called with the function's name in name_ and the "(" as the current token.
+  [[gnu::noinline]] bool call(Value& out) {
+    std::string name = name_;
+    advance();
+    std::vector<Value> args;
+    if ((name == "F$TYPE" || name == "F$PID") && tok_.kind == Tok::Name) {
+      if (!nameArgument(name, args)) return false;
+    } else if (tok_.kind != Tok::RParen) {
+      for (;;) {
+        args.emplace_back();
+        if (tok_.kind != Tok::Comma && tok_.kind != Tok::RParen && !nested(0, args.back())) return false;
+        if (tok_.kind == Tok::RParen) break;
+        if (tok_.kind != Tok::Comma) return failExpectedClose(name);
+        advance();
+      }
+    }
+    advance();
+    return invoke(name, args, out);
+  }
+
+  // F$TYPE and F$PID take a bare symbol name as the name itself, not its value. The
+  // name is the current token; the ")" after it is left as the current token.
+  [[gnu::noinline]] bool nameArgument(const std::string& function, std::vector<Value>& args) {
+    Scanner ahead = scan_;
+    if (ahead.next().kind != Tok::RParen) return failExpectedClose(function);
+    std::string arg;
+    upperInto(arg, tok_.text);
+    args.push_back(Value::Str(std::move(arg)));
+    advance();
+    return true;
+  }
+
+  [[gnu::noinline]] bool invoke(const std::string& name, std::vector<Value>& args, Value& out) {
+    auto r = env_.Call(name, args);
+    if (!r) {
+      err_ = r.error();
+      return false;
+    }
+    out = std::move(*r);
+    return true;
+  }
+
+  Scanner scan_;
+  Env& env_;
+  Token tok_;
+  int depth_ = 0;
+  std::string name_;  // reused for each symbol name looked up
+  std::optional<Error> err_;
+};
+
+}  // namespace
+
+Result<Value> Eval(std::string_view text, Env& env) {
+  Parser p(text, env);
+  Value v;
+  if (!p.expression(v)) return p.error();
+  return v;
+}
+
+}  // namespace korvane::expr

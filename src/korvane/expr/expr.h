@@ -1,0 +1,85 @@
+// Expressions of the command language: values that are strings or 64-bit integers and
+// convert between the two on demand, and the evaluator used by assignments, IF, EXIT and
+// RETURN values, apostrophe substitution and lexical-function arguments. Symbols and
+// lexical functions are reached through an Env that the interpreter supplies; the
+// package holds no state of its own.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "duzevavad/base/result.h"
+
+namespace korvane::expr {
+
+// Syntax errors, and nesting deeper than kMaxNesting. The detail says what went wrong:
+// "expected )", "expected ) in F$NAME", "unexpected \"TOKEN\"", "the expression ends
+// early" or "nesting too deep".
+inline constexpr duzevavad::ErrorKind ErrInvalidExpression{"invalid expression"};
+// A name that the Env does not know; the detail is the upper-cased name.
+inline constexpr duzevavad::ErrorKind ErrUndefinedSymbol{"undefined symbol"};
+
+// The deepest nesting Eval accepts, counting each open parenthesis (of a group or of a
+// lexical-function call), each unary "-" or "+" and each .NOT. that encloses a point of
+// the text. Deeper texts fail with ErrInvalidExpression ("nesting too deep") instead of
+// exhausting the stack.
+inline constexpr int kMaxNesting = 1000;
+
+// A string or a signed 64-bit integer.
+struct Value {
+  std::string S;  // the text, when the value is a string
+  int64_t I = 0;  // the number, when the value is an integer
+  bool IsInt = false;
+
+  static Value Int(int64_t i);
+  static Value Str(std::string s);
+
+  // An integer in decimal, with "-" when negative; a string as it is.
+  std::string String() const;
+  // An integer as it is. A string trimmed of blanks and tabs is read with ParseInt; when
+  // that fails, a string whose first character is T, t, Y or y gives 1, any other 0.
+  int64_t Integer() const;
+  // The Integer is odd: "YES", "TRUE", 1, 3 and -1 are true; "NO", "", 0 and 2 false.
+  bool True() const;
+
+  bool operator==(const Value&) const = default;
+};
+
+// What an expression reaches outside itself; implemented by the interpreter.
+class Env {
+ public:
+  virtual ~Env() = default;
+  // Runs a lexical function. The name is upper-case and begins with F$. An argument left
+  // empty in the call ("F$X(1,)") arrives as an empty string. The callee may move the
+  // arguments out. Its error is passed to the caller of Eval unchanged.
+  virtual duzevavad::Result<Value> Call(std::string_view name, std::vector<Value>& args) = 0;
+  // The value of a symbol; the name is upper-case. Null when there is no such symbol.
+  // The pointer needs to stay valid only until the next call into the Env.
+  virtual const Value* Symbol(std::string_view name) = 0;
+};
+
+// Evaluates an expression. Operators, lowest precedence first: .OR.; .AND.; .NOT.; the
+// comparisons .EQ. .NE. .LT. .LE. .GT. .GE. (on Integers) and .EQS. .NES. .LTS. .LES.
+// .GTS. .GES. (on Strings, byte order), giving 1 or 0; "+" and "-" (two strings
+// concatenate, or lose the first occurrence of the right one; otherwise Integers); "*"
+// and "/" (division truncates, by 0 gives 2147483647); unary "-" and "+" (always an
+// integer). Integer arithmetic wraps around in two's complement. Operator names take any
+// case. A primary is a number (see ParseInt; 1F is a syntax error), a string in double
+// quotes (two quotes stand for one; an unclosed string runs to the end), a parenthesised
+// expression, a lexical-function call F$NAME(args) or a symbol name. F$TYPE and F$PID
+// given a bare name pass the name itself, not its value.
+//
+// Errors: ErrInvalidExpression for syntax errors and over-deep nesting;
+// ErrUndefinedSymbol for an unknown symbol; whatever Env::Call returns, unchanged.
+duzevavad::Result<Value> Eval(std::string_view text, Env& env);
+
+// Reads an integer: an optional "-" or "+", then, when more than two characters remain
+// and the first is "%", a base letter (D decimal, O octal, X hexadecimal, in either case),
+// then digits of that base (decimal by default) whose value fits in a signed 64-bit
+// number. Nothing else is allowed, not even blanks. Empty when the text is no such number.
+std::optional<int64_t> ParseInt(std::string_view text);
+
+}  // namespace korvane::expr
