@@ -48,7 +48,7 @@ size_t findLastPlain(std::string_view text, char c) {
   return last;
 }
 
-// directory -> [ "..." ] | { "-" [ "." ] } [ "." ] [ component { "." component } ] [ "..." ]
+// directory -> { "-" [ "." ] } [ "." ] [ component { "." component } ] [ "..." ]
 // The text between the brackets. Components are split at dots no caret escapes.
 Result<void> parseDir(std::string_view text, Spec& s) {
   s.hasDir = true;
