@@ -11,6 +11,10 @@ namespace korvane::shell {
 // Reports that a command (or a keyword of one) is not built yet, with an error status.
 void notAvailable(Shell& sh, std::string_view what);
 
+// symbols.cpp
+void cmdDelete(Shell& sh, const cli::Line* line, std::string_view rest);
+void showSymbol(Shell& sh, std::string_view rest);
+
 // show.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);

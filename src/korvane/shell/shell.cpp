@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "duzevavad/base/format.h"
+#include "korvane/shell/commands.h"
 
 namespace korvane::shell {
 
@@ -118,6 +119,9 @@ void Shell::runLine(std::string_view line) {
       return;
     }
     if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(text.size()), text.data()));
+    std::string substituted, expanded;
+    if (substitute(text, substituted)) text = substituted;
+    if (ampersand(text, expanded)) text = expanded;
     execute(text, false);
     return;
   }
@@ -132,10 +136,26 @@ void Shell::runLine(std::string_view line) {
   }
 }
 
-void Shell::execute(std::string_view text, bool /*noSymbol*/) {
+void Shell::execute(std::string_view text, bool noSymbol) {
   text = trim(text);
   if (text.empty()) return;
+  if (text.front() == '@') return notAvailable(*this, "@ (command procedures)");
+  if (auto a = splitAssign(text)) return assign(a->name, a->op, a->value);
   SplitWord sw = splitWord(text);
+  if (!noSymbol) {
+    const expr::Value* v = Symbol(sw.word);
+    if (v != nullptr && !v->IsInt && !v->S.empty()) {
+      std::string value(trim(v->S));
+      if (value.empty() || value.front() == '!') {
+        std::string joined = value + " " + std::string(sw.rest);
+        return execute(stripComment(joined), true);
+      }
+      if (value.front() == '$') return notAvailable(*this, "running host programs");
+      if (value.front() == '@' || lookupVerb(splitWord(value).word).verb != nullptr) {
+        return execute(value + " " + std::string(sw.rest), true);
+      }
+    }
+  }
   VerbLookup found = lookupVerb(sw.word);
   if (found.verb != nullptr) {
     run(*found.verb, *this, sw.rest);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "duzevavad/base/result.h"
 #include "duzevavad/hollin/host.h"
 #include "korvane/cli/cli.h"
+#include "korvane/expr/expr.h"
 
 namespace korvane::shell {
 
@@ -48,6 +50,7 @@ inline constexpr uint32_t kIvkeyw = 0x00038090;
 inline constexpr uint32_t kIvqual = 0x00038240;
 inline constexpr uint32_t kUndquote = 0x00038260;
 inline constexpr uint32_t kIvatime = 0x00038260;
+inline constexpr uint32_t kUndsym = 0x00038140;
 inline constexpr uint32_t kShown = 0x10000000;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
@@ -60,8 +63,12 @@ struct IfState {
   bool outer = false;   // the enclosing code was running when the IF was met
 };
 
+// Symbol tables, ordered by name so that listings come out sorted.
+using SymbolTable = std::map<std::string, expr::Value, std::less<>>;
+
 // One procedure level; level 0 is the interactive level.
 struct Frame {
+  SymbolTable locals;
   std::vector<IfState> ifs;
   int onSev = 2;
   std::string onDo = "EXIT";
@@ -69,7 +76,17 @@ struct Frame {
   bool exiting = false;
 };
 
-class Shell {
+// A lexical function's failure that carries its own status and message lines.
+struct LexError final : duzevavad::ErrorPayload {
+  uint32_t status;
+  std::vector<std::string> lines;
+};
+inline constexpr duzevavad::ErrorKind ErrLexical{"lexical function failed"};
+// A lexical function was given an argument it cannot use.
+inline constexpr duzevavad::ErrorKind ErrInvalidArgument{"invalid argument to a lexical function"};
+duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
+
+class Shell final : public expr::Env {
  public:
   // New: a shell writing to out and err, reading command lines from in, on the given host.
   Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host);
@@ -87,6 +104,26 @@ class Shell {
 
   // Closes every file opened by OPEN.
   void CloseAll();
+
+  // Symbols. Names are upper-cased and abbreviations resolved.
+  const expr::Value* Symbol(std::string_view name) override;
+  duzevavad::Result<expr::Value> Call(std::string_view name, std::vector<expr::Value>& args) override;
+  void SetSymbol(std::string_view name, expr::Value value, bool global);
+  // The full name of an abbreviated symbol, or the name itself.
+  std::string symbolName(std::string_view name) const;
+  // Performs an assignment: op is one of "=", "==", ":=", ":==".
+  void assign(std::string_view name, std::string_view op, std::string_view valueText);
+  // Reports a failed evaluation of text: UNDSYM, a lexical function's own lines, IVKEYW
+  // or EXPSYN; stores the status.
+  void exprError(const duzevavad::Error& err, std::string_view text);
+  // The apostrophe pass: 'name' and ''name' (in quotes) replaced by values. Returns
+  // false, leaving out alone, when there is nothing to replace.
+  bool substitute(std::string_view text, std::string& out);
+  // The value of one apostrophe substitution.
+  std::string substValue(std::string_view text);
+  // The ampersand pass: &name replaced by the symbol's value. Returns false, leaving out
+  // alone, when there is nothing to replace.
+  bool ampersand(std::string_view text, std::string& out);
 
   // Stores the status, then writes the message lines to Err (Out is flushed first so
   // that the terminal shows both in order).
@@ -107,6 +144,7 @@ class Shell {
   LineReader* In;
   std::string Node;
   std::string User;
+  SymbolTable globals;
   std::vector<Frame> frames;
   std::map<std::string, std::string> logicals;
   uint32_t status = status::kNormal;
@@ -125,8 +163,14 @@ class Shell {
   bool Interactive = false;
   bool unitsBlocks = false;
   std::atomic<bool> interrupted{false};
+  // Names defined with an abbreviation mark, and the least number of characters that
+  // still name them.
+  std::map<std::string, size_t, std::less<>> abbrevs;
 
  private:
+  // Holds the values of $STATUS, $SEVERITY and $RESTART while a caller reads them.
+  expr::Value special_;
+
   duzevavad::hollin::Host& host_;
 };
 
@@ -173,6 +217,19 @@ struct IfParts {
   bool hasThen;
 };
 IfParts splitIf(std::string_view text);
+
+// An assignment found at the start of a command.
+struct Assignment {
+  std::string_view name;   // letters, digits, "$", "_" and "*" (not first)
+  std::string_view op;     // ":==", ":=", "==" or "="
+  std::string_view value;  // trimmed
+};
+// Finds an assignment; none when the text is not one.
+std::optional<Assignment> splitAssign(std::string_view text);
+
+// The string of a ":=" assignment: unquoted text upper-cased with runs of blanks made
+// one and outer blanks removed; quoted text kept, two quotes standing for one.
+std::string literal(std::string_view text);
 
 // Text trimmed of blanks and tabs.
 std::string_view trim(std::string_view text);

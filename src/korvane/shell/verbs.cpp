@@ -35,7 +35,7 @@ const std::vector<Verb>& verbs() {
        {"PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE", "SUPERVISOR_MODE", "EXECUTIVE_MODE",
         "TRANSLATION_ATTRIBUTES", "LOG"},
        false, kNotYet},
-      {"DELETE", {"LOG", "CONFIRM", "SYMBOL", "GLOBAL", "LOCAL", "ALL", "KEY"}, false, kNotYet},
+      {"DELETE", {"LOG", "CONFIRM", "SYMBOL", "GLOBAL", "LOCAL", "ALL", "KEY"}, false, cmdDelete},
       {"DIFFERENCES",
        {"IGNORE", "MATCH", "MERGED", "MAXIMUM_DIFFERENCES", "OUTPUT", "NUMBER", "PARALLEL", "SLP", "SEPARATED",
         "CHANGE_BAR", "MODE", "COMMENT_DELIMITER", "WIDTH", "WINDOW", "EXACT", "HIGHLIGHT", "PAGE", "SEARCH", "WRAP"},

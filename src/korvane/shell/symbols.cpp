@@ -1,0 +1,333 @@
+// Symbols: lookup with abbreviations, assignment, the string literal form, apostrophe and
+// ampersand substitution, the messages of failed expressions, DELETE/SYMBOL and SHOW SYMBOL.
+#include <algorithm>
+
+#include "duzevavad/base/format.h"
+#include "korvane/shell/commands.h"
+
+namespace korvane::shell {
+
+using duzevavad::Format;
+using expr::Value;
+
+namespace {
+
+bool isNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '$' || c == '_'; }
+
+bool hasLower(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The name upper-cased, in buf only when it had lower-case letters.
+std::string_view upperView(std::string_view name, std::string& buf) {
+  if (!hasLower(name)) return name;
+  buf = cli::Upper(name);
+  return buf;
+}
+
+// True when text at i begins with one of the dotted operators.
+bool dottedOperatorAt(std::string_view text, size_t i) {
+  static constexpr std::string_view kOps[] = {".EQ.",  ".EQS.", ".NE.", ".NES.", ".LT.", ".LTS.", ".LE.", ".LES.",
+                                              ".GT.",  ".GTS.", ".GE.", ".GES.", ".AND.", ".OR.", ".NOT."};
+  for (auto op : kOps) {
+    if (text.substr(i, op.size()) == op) return true;
+  }
+  return false;
+}
+
+void appendValue(std::string& out, const Value& v) {
+  if (v.IsInt) {
+    out += std::to_string(v.I);
+  } else {
+    out += v.S;
+  }
+}
+
+}  // namespace
+
+duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines) {
+  std::string text;
+  for (const auto& l : lines) text += (text.empty() ? "" : "\n") + l;
+  auto payload = std::make_shared<LexError>();
+  payload->status = status;
+  payload->lines = std::move(lines);
+  return duzevavad::Error(ErrLexical, std::move(text), std::move(payload));
+}
+
+std::string Shell::symbolName(std::string_view name) const {
+  if (abbrevs.empty() || globals.find(name) != globals.end()) return std::string(name);
+  for (const Frame& f : frames) {
+    if (f.locals.find(name) != f.locals.end()) return std::string(name);
+  }
+  for (const auto& [full, least] : abbrevs) {
+    if (full.size() >= name.size() && least <= name.size() && full.compare(0, name.size(), name) == 0) return full;
+  }
+  return std::string(name);
+}
+
+const Value* Shell::Symbol(std::string_view name) {
+  std::string upperBuf;
+  std::string resolved;
+  std::string_view key = upperView(name, upperBuf);
+  if (!abbrevs.empty()) {
+    resolved = symbolName(key);
+    key = resolved;
+  }
+  if (!key.empty() && key[0] == '$') {
+    if (key == "$STATUS") {
+      special_ = Value::Str(Format("%%X%08X", status));
+      return &special_;
+    }
+    if (key == "$SEVERITY") {
+      special_ = Value::Str(std::to_string(status & 7));
+      return &special_;
+    }
+    if (key == "$RESTART") {
+      special_ = Value::Str("FALSE");
+      return &special_;
+    }
+  }
+  for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
+    if (auto it = f->locals.find(key); it != f->locals.end()) return &it->second;
+  }
+  if (auto it = globals.find(key); it != globals.end()) return &it->second;
+  return nullptr;
+}
+
+duzevavad::Result<Value> Shell::Call(std::string_view name, std::vector<Value>&) {
+  return lexError(status::kExpsyn,
+                  {"%DCL-W-UNDFUN, function " + std::string(name) + " is undefined or used incorrectly"});
+}
+
+void Shell::SetSymbol(std::string_view name, Value value, bool global) {
+  std::string full = cli::Upper(name);
+  if (size_t star = full.find('*', 1); star != std::string::npos) {
+    full.erase(star, 1);
+    abbrevs[full] = star;
+  } else {
+    full = symbolName(full);
+  }
+  SymbolTable& table = global ? globals : frames.back().locals;
+  table.insert_or_assign(std::move(full), std::move(value));
+}
+
+std::optional<Assignment> splitAssign(std::string_view text) {
+  size_t n = 0;
+  while (n < text.size() && (cli::IsNameChar(text[n]) || (n > 0 && text[n] == '*'))) ++n;
+  if (n == 0 || (text[0] >= '0' && text[0] <= '9')) return std::nullopt;
+  size_t i = n;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::string_view rest = text.substr(i);
+  for (std::string_view op : {":==", ":=", "==", "="}) {
+    if (rest.starts_with(op)) return Assignment{text.substr(0, n), op, trim(rest.substr(op.size()))};
+  }
+  return std::nullopt;
+}
+
+std::string literal(std::string_view text) {
+  std::string out;
+  bool pending = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == ' ' || c == '\t') {
+      pending = true;
+      continue;
+    }
+    if (pending && !out.empty()) out += ' ';
+    pending = false;
+    if (c != '"') {
+      out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+      continue;
+    }
+    // Inside quotes everything is kept; "" stands for one quote.
+    for (++i; i < text.size(); ++i) {
+      if (text[i] != '"') {
+        out += text[i];
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        out += '"';
+        ++i;
+      } else {
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+void Shell::assign(std::string_view name, std::string_view op, std::string_view valueText) {
+  bool global = op.ends_with("==");
+  if (op.front() == ':') {
+    SetSymbol(name, Value::Str(literal(valueText)), global);
+    status = status::kSymbolSet;
+    return;
+  }
+  auto v = expr::Eval(valueText, *this);
+  if (!v) {
+    exprError(v.error(), valueText);
+    return;
+  }
+  SetSymbol(name, std::move(*v), global);
+  status = status::kSymbolSet;
+}
+
+void Shell::exprError(const duzevavad::Error& err, std::string_view text) {
+  if (err.Is(expr::ErrUndefinedSymbol)) {
+    std::string_view name = err.Text();
+    size_t colon = name.find(": ");
+    name = colon == std::string_view::npos ? std::string_view() : name.substr(colon + 2);
+    std::string upper = cli::Upper(text);
+    std::string token(name);
+    if (size_t at = name.empty() ? std::string::npos : upper.find(name); at != std::string::npos) {
+      size_t end = at + name.size();
+      while (end < upper.size() && upper[end] == '.' && !dottedOperatorAt(upper, end)) {
+        ++end;
+        while (end < upper.size() && cli::IsNameChar(upper[end])) ++end;
+      }
+      token = upper.substr(at, end - at);
+    }
+    report(status::kUndsym, {"%DCL-W-UNDSYM, undefined symbol - check validity and spelling", tokenLine(token)});
+    return;
+  }
+  if (const auto* lex = dynamic_cast<const LexError*>(err.Payload())) {
+    status = lex->status;
+    (void)Out->Flush();
+    std::string lines;
+    for (const auto& l : lex->lines) lines += l + "\n";
+    (void)Err->Write(lines);
+    (void)Err->Flush();
+    return;
+  }
+  if (err.Is(ErrInvalidArgument)) {
+    report(status::kExpsyn, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling"});
+    return;
+  }
+  report(status::kExpsyn,
+         {"%DCL-W-EXPSYN, invalid expression syntax - check operators and operands", tokenLine(cli::Upper(text))});
+}
+
+std::string Shell::substValue(std::string_view text) {
+  text = trim(text);
+  std::string out;
+  if (const Value* v = Symbol(text)) {
+    appendValue(out, *v);
+    return out;
+  }
+  if (auto v = expr::Eval(text, *this)) appendValue(out, *v);
+  return out;
+}
+
+bool Shell::substitute(std::string_view text, std::string& out) {
+  if (text.find('\'') == std::string_view::npos) return false;
+  out.clear();
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (c == '\'') {
+      // Outside quotes 'name'; inside quotes ''name'. At least one character between.
+      size_t open = quoted ? 2 : 1;
+      if (!quoted || (i + 1 < text.size() && text[i + 1] == '\'')) {
+        size_t close = text.find('\'', i + open);
+        if (close != std::string_view::npos && close > i + open) {
+          out += substValue(text.substr(i + open, close - i - open));
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += c;
+  }
+  return true;
+}
+
+bool Shell::ampersand(std::string_view text, std::string& out) {
+  if (text.find('&') == std::string_view::npos) return false;
+  out.clear();
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') quoted = !quoted;
+    if (c == '&' && !quoted && i + 1 < text.size() && isNameStart(text[i + 1]) &&
+        (i == 0 || !cli::IsNameChar(text[i - 1]))) {
+      size_t end = i + 1;
+      while (end < text.size() && cli::IsNameChar(text[end])) ++end;
+      if (const Value* v = Symbol(text.substr(i + 1, end - i - 1))) appendValue(out, *v);
+      i = end - 1;
+      continue;
+    }
+    out += c;
+  }
+  return true;
+}
+
+void cmdDelete(Shell& sh, const cli::Line* line, std::string_view) {
+  if (!line->Has("SYMBOL")) return notAvailable(sh, "DELETE of files");
+  SymbolTable& table = line->Has("GLOBAL") ? sh.globals : sh.frames.back().locals;
+  if (line->Has("ALL")) {
+    table.clear();
+    sh.status = status::kNormal;
+    return;
+  }
+  std::string name = sh.symbolName(cli::Upper(line->params.empty() ? "" : line->params[0]));
+  auto it = table.find(name);
+  if (it == table.end()) {
+    sh.report(status::kUndsym, {"%DCL-W-UNDSYM, undefined symbol - check validity and spelling"});
+    return;
+  }
+  table.erase(it);
+  sh.abbrevs.erase(name);
+  sh.status = status::kNormal;
+}
+
+namespace {
+
+void showOne(Shell& sh, const std::string& name, const Value& v, bool global) {
+  std::string shown = name;
+  if (auto a = sh.abbrevs.find(name); a != sh.abbrevs.end() && a->second < name.size()) shown.insert(a->second, "*");
+  const char* sign = global ? "==" : "=";
+  if (v.IsInt) {
+    uint32_t low = static_cast<uint32_t>(v.I);
+    sh.write(Format("  %s %s %lld   Hex = %08X  Octal = %011o\n", shown.c_str(), sign, static_cast<long long>(v.I),
+                    low, low));
+    return;
+  }
+  std::string quoted;
+  for (char c : v.S) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  sh.write("  " + shown + " " + sign + " \"" + quoted + "\"\n");
+}
+
+}  // namespace
+
+void showSymbol(Shell& sh, std::string_view rest) {
+  auto line = cli::Parse(rest);
+  if (!line) {
+    sh.report(status::kUndquote, {"%DCL-W-IVQUAL, unrecognized qualifier"});
+    return;
+  }
+  static const std::vector<std::string_view> quals = {"ALL", "GLOBAL", "LOCAL", "LOG"};
+  for (cli::Qual& q : line->quals) {
+    cli::MatchResult m = cli::Match(q.name, quals);
+    if (m.found) q.name = m.name;
+  }
+  if (line->Has("ALL")) {
+    if (!line->Has("GLOBAL")) {
+      for (const auto& [name, v] : sh.frames.back().locals) showOne(sh, name, v, false);
+    }
+    if (!line->Has("LOCAL")) {
+      for (const auto& [name, v] : sh.globals) showOne(sh, name, v, true);
+    }
+    return;
+  }
+  std::string name = sh.symbolName(cli::Upper(line->params.empty() ? "" : line->params[0]));
+  for (auto f = sh.frames.rbegin(); f != sh.frames.rend(); ++f) {
+    if (auto it = f->locals.find(name); it != f->locals.end()) return showOne(sh, name, it->second, false);
+  }
+  if (auto it = sh.globals.find(name); it != sh.globals.end()) return showOne(sh, name, it->second, true);
+  if (name == "$STATUS" || name == "$SEVERITY" || name == "$RESTART") {
+    Value v = *sh.Symbol(name);
+    return showOne(sh, name, v, true);
+  }
+  sh.report(status::kUndsym, {"%DCL-W-UNDSYM, undefined symbol - check validity and spelling"});
+}
+
+}  // namespace korvane::shell

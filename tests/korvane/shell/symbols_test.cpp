@@ -1,0 +1,157 @@
+// Symbols: the literal form, assignment detection, substitution and failure messages.
+#include <gtest/gtest.h>
+
+#include "duzevavad/hollin/testing/fake_host.h"
+#include "korvane/shell/shell.h"
+#include "korvane/shell/testing/script_reader.h"
+
+namespace korvane::shell {
+namespace {
+
+struct Fixture {
+  duzevavad::hollin::testing::FakeHost host;
+  duzevavad::StringWriter out, err;
+  testing::ScriptReader in{{}};
+  Shell sh{out, err, in, host};
+};
+
+TEST(Literal, QuotesBlanksAndCase) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {"abc  def \"g\"  h", "ABC DEF g H"},
+      {"  abc  def \"g  h\"", "ABC DEF g  h"},
+      {"\"a\"\"b\"\"\"", "a\"b\""},
+      {"x\"y\"z", "XyZ"},
+      {"\"open", "open"},
+      {"", ""},
+      {"\t a \t", "A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(literal(c.in), c.want);
+  }
+}
+
+TEST(SplitAssign, Forms) {
+  struct Case {
+    std::string_view in;
+    bool is;
+    std::string_view name, op, value;
+  };
+  const Case cases[] = {
+      {"A = 1", true, "A", "=", "1"},
+      {"A==1", true, "A", "==", "1"},
+      {"A := x y ", true, "A", ":=", "x y"},
+      {"SHO*W :== SHOW", true, "SHO*W", ":==", "SHOW"},
+      {"$X\t= 2", true, "$X", "=", "2"},
+      {"1X = 1", false, "", "", ""},
+      {"*A = 1", false, "", "", ""},
+      {"A[1] = 1", false, "", "", ""},
+      {"SHOW SYMBOL A", false, "", "", ""},
+      {"DIR/X=1", false, "", "", ""},
+      {"A =", true, "A", "=", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    auto a = splitAssign(c.in);
+    ASSERT_EQ(a.has_value(), c.is);
+    if (!c.is) continue;
+    EXPECT_EQ(a->name, c.name);
+    EXPECT_EQ(a->op, c.op);
+    EXPECT_EQ(a->value, c.value);
+  }
+}
+
+TEST(Substitution, ApostrophesAndAmpersands) {
+  Fixture f;
+  f.sh.SetSymbol("NAME", expr::Value::Str("World"), false);
+  f.sh.SetSymbol("N", expr::Value::Int(-3), true);
+  struct Case {
+    std::string_view in, apostrophes, both;
+  };
+  const Case cases[] = {
+      {"X 'NAME' Y", "X World Y", "X World Y"},
+      {"\"Hello ''NAME'\"", "\"Hello World\"", "\"Hello World\""},
+      {"\"keep 'NAME'\"", "\"keep 'NAME'\"", "\"keep 'NAME'\""},
+      {"''NAME'", "'World", "'World"},
+      {"'N'", "-3", "-3"},
+      {"'N*2'", "-6", "-6"},
+      {"<'NOPE'>", "<>", "<>"},
+      {"''", "''", "''"},
+      {"a 'unclosed", "a 'unclosed", "a 'unclosed"},
+      {"&NAME", "&NAME", "World"},
+      {"A&NAME &NOPE! \"&NAME\"", "A&NAME &NOPE! \"&NAME\"", "A&NAME ! \"&NAME\""},
+      {"&1 & x&", "&1 & x&", "&1 & x&"},
+      {"'NAME'&N", "World&N", "World&N"},  // the & follows a name character after substitution
+      {"'NAME' &N", "World &N", "World -3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    std::string a, b;
+    std::string_view text = c.in;
+    if (f.sh.substitute(text, a)) text = a;
+    EXPECT_EQ(text, c.apostrophes);
+    if (f.sh.ampersand(text, b)) text = b;
+    EXPECT_EQ(text, c.both);
+  }
+  EXPECT_EQ(f.err.Text(), "");  // failed evaluations inside apostrophes say nothing
+}
+
+TEST(Symbols, LookupOrderAndAbbreviations) {
+  Fixture f;
+  Shell& sh = f.sh;
+  sh.SetSymbol("a", expr::Value::Int(1), true);
+  EXPECT_EQ(sh.Symbol("A")->I, 1);
+  sh.SetSymbol("A", expr::Value::Int(2), false);
+  sh.frames.emplace_back();
+  EXPECT_EQ(sh.Symbol("a")->I, 2);  // level 0's local, seen from an inner level
+  sh.SetSymbol("A", expr::Value::Int(3), false);
+  EXPECT_EQ(sh.Symbol("A")->I, 3);
+  sh.frames.pop_back();
+
+  sh.SetSymbol("SHO*W", expr::Value::Str("SHOW"), true);
+  EXPECT_NE(sh.Symbol("SHO"), nullptr);
+  EXPECT_NE(sh.Symbol("show"), nullptr);
+  EXPECT_EQ(sh.Symbol("SH"), nullptr);
+  EXPECT_EQ(sh.Symbol("SHOWS"), nullptr);
+  sh.SetSymbol("SHO", expr::Value::Str("again"), true);  // assigns the abbreviated symbol
+  EXPECT_EQ(sh.globals.at("SHOW").S, "again");
+  EXPECT_EQ(sh.globals.count("SHO"), 0u);
+
+  sh.status = 0x00038090;
+  EXPECT_EQ(sh.Symbol("$STATUS")->S, "%X00038090");
+  EXPECT_EQ(sh.Symbol("$severity")->S, "0");
+  EXPECT_EQ(sh.Symbol("$RESTART")->S, "FALSE");
+}
+
+TEST(ExprError, TokensAndMessages) {
+  struct Case {
+    std::string_view line, err;
+    uint32_t status;
+  };
+  const Case cases[] = {
+      {"X = nope + 1", "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\NOPE\\\n", 0x00038140},
+      {"X = 1 + A.B.EQ.1", "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\A.B\\\n", 0x00038140},
+      {"X = 1 + 2)", "%DCL-W-EXPSYN, invalid expression syntax - check operators and operands\n \\1 + 2)\\\n",
+       0x00038080},
+      {"X = f$nosuch()", "%DCL-W-UNDFUN, function F$NOSUCH is undefined or used incorrectly\n", 0x00038080},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fixture f;
+    f.sh.Command(c.line);
+    EXPECT_EQ(f.err.Text(), c.err);
+    EXPECT_EQ(f.sh.status, c.status);
+    EXPECT_EQ(f.sh.Symbol("X"), nullptr);  // nothing assigned
+  }
+  // A lexical function's invalid argument is reported as a bad keyword.
+  Fixture f;
+  f.sh.exprError(duzevavad::Wrap(ErrInvalidArgument, "F$EXTRACT"), "F$EXTRACT(-1,1,\"a\")");
+  EXPECT_EQ(f.err.Text(), "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n");
+  EXPECT_EQ(f.sh.status, 0x00038080u);
+}
+
+}  // namespace
+}  // namespace korvane::shell
