@@ -11,6 +11,12 @@ namespace korvane::shell {
 // Reports that a command (or a keyword of one) is not built yet, with an error status.
 void notAvailable(Shell& sh, std::string_view what);
 
+// logicals.cpp
+void cmdDefine(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdAssign(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdDeassign(Shell& sh, const cli::Line* line, std::string_view rest);
+void showLogical(Shell& sh, std::string_view rest);
+
 // symbols.cpp
 void cmdDelete(Shell& sh, const cli::Line* line, std::string_view rest);
 void showSymbol(Shell& sh, std::string_view rest);

@@ -51,6 +51,8 @@ inline constexpr uint32_t kIvqual = 0x00038240;
 inline constexpr uint32_t kUndquote = 0x00038260;
 inline constexpr uint32_t kIvatime = 0x00038260;
 inline constexpr uint32_t kUndsym = 0x00038140;
+inline constexpr uint32_t kSupersede = 0x000001A1;
+inline constexpr uint32_t kNoLogicalName = 0x00000584;
 inline constexpr uint32_t kShown = 0x10000000;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
@@ -104,6 +106,13 @@ class Shell final : public expr::Env {
 
   // Closes every file opened by OPEN.
   void CloseAll();
+
+  // The equivalence of a logical name, else of the host environment variable of that
+  // name (as given, then upper-cased).
+  std::optional<std::string> translate(std::string_view name) const;
+  // Stores a logical name (one trailing ":" removed from name and equivalence); reports
+  // SUPERSEDE when it existed, else DEFINED when log is set.
+  void defineLogical(std::string_view name, std::string_view equivalence, bool log);
 
   // Symbols. Names are upper-cased and abbreviations resolved.
   const expr::Value* Symbol(std::string_view name) override;
