@@ -22,10 +22,11 @@ inline constexpr duzevavad::ErrorKind ErrInvalidExpression{"invalid expression"}
 // A name that the Env does not know; the detail is the upper-cased name.
 inline constexpr duzevavad::ErrorKind ErrUndefinedSymbol{"undefined symbol"};
 
-// The deepest nesting Eval accepts, counting each open parenthesis (of a group or of a
-// lexical-function call), each unary "-" or "+" and each .NOT. that encloses a point of
-// the text. Deeper texts fail with ErrInvalidExpression ("nesting too deep") instead of
-// exhausting the stack.
+// The deepest nesting Eval accepts. Each open parenthesis (of a group or of a
+// lexical-function call), each prefix "-", "+" or .NOT., and each binary operator still
+// waiting for its right operand holds one level while it is open; a chain of operators
+// of equal precedence (1+2+3) holds at most one at a time. Deeper texts fail with
+// ErrInvalidExpression ("nesting too deep") instead of exhausting the stack.
 inline constexpr int kMaxNesting = 1000;
 
 // A string or a signed 64-bit integer.
@@ -66,11 +67,13 @@ class Env {
 // .GTS. .GES. (on Strings, byte order), giving 1 or 0; "+" and "-" (two strings
 // concatenate, or lose the first occurrence of the right one; otherwise Integers); "*"
 // and "/" (division truncates, by 0 gives 2147483647); unary "-" and "+" (always an
-// integer). Integer arithmetic wraps around in two's complement. Operator names take any
-// case. A primary is a number (see ParseInt; 1F is a syntax error), a string in double
-// quotes (two quotes stand for one; an unclosed string runs to the end), a parenthesised
-// expression, a lexical-function call F$NAME(args) or a symbol name. F$TYPE and F$PID
-// given a bare name pass the name itself, not its value.
+// integer). Binary operators are left-associative, so A .EQ. B .EQ. C compares the
+// first result with C. Integer arithmetic wraps around in two's complement. Blanks and
+// tabs separate tokens; operator and symbol names take any case. A primary is a number
+// (see ParseInt; 1F is a syntax error), a string in double quotes (two quotes stand for
+// one; an unclosed string runs to the end), a parenthesised expression, a lexical-
+// function call F$NAME(args) or a symbol name. An argument left out (F$X(1,)) is passed
+// as an empty string. F$TYPE and F$PID given a bare name pass the name, not its value.
 //
 // Errors: ErrInvalidExpression for syntax errors and over-deep nesting;
 // ErrUndefinedSymbol for an unknown symbol; whatever Env::Call returns, unchanged.
