@@ -45,8 +45,6 @@ struct Value {
   int64_t Integer() const;
   // The Integer is odd: "YES", "TRUE", 1, 3 and -1 are true; "NO", "", 0 and 2 false.
   bool True() const;
-
-  bool operator==(const Value&) const = default;
 };
 
 // What an expression reaches outside itself; implemented by the interpreter.
