@@ -21,6 +21,23 @@ void showLogical(Shell& sh, std::string_view rest);
 void cmdDelete(Shell& sh, const cli::Line* line, std::string_view rest);
 void showSymbol(Shell& sh, std::string_view rest);
 
+// procedure.cpp
+void cmdIf(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdGoto(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdGosub(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdReturn(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdExit(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdStop(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdOn(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdCall(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdSubroutine(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdEndSubroutine(Shell& sh, const cli::Line* line, std::string_view rest);
+// @ with the text after it.
+void atFile(Shell& sh, std::string_view text);
+
+// set.cpp
+void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // show.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);

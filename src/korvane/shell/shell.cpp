@@ -13,26 +13,6 @@ using duzevavad::Format;
 
 namespace {
 
-// The text up to the first "!" that is not inside double quotes.
-std::string_view stripComment(std::string_view text) {
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '"') quoted = !quoted;
-    if (text[i] == '!' && !quoted) return text.substr(0, i);
-  }
-  return text;
-}
-
-// label -> name ":" (not ":="); returns the text after the label, trimmed, or the text
-// itself when it has no label.
-std::string_view splitLabel(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && cli::IsNameChar(text[i])) ++i;
-  if (i == 0 || i >= text.size() || text[i] != ':') return text;
-  if (i + 1 < text.size() && text[i + 1] == '=') return text;
-  return trim(text.substr(i + 1));
-}
-
 std::string firstWordUpper(std::string_view text) {
   size_t end = 0;
   while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '/') ++end;
@@ -57,6 +37,24 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 }  // namespace
+
+// label -> name ":" (not ":=")
+LabelSplit splitLabel(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && cli::IsNameChar(text[i])) ++i;
+  if (i == 0 || i >= text.size() || text[i] != ':') return {{}, text};
+  if (i + 1 < text.size() && text[i + 1] == '=') return {{}, text};
+  return {text.substr(0, i), trim(text.substr(i + 1))};
+}
+
+std::string_view stripComment(std::string_view text) {
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (text[i] == '!' && !quoted) return text.substr(0, i);
+  }
+  return text;
+}
 
 Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host)
     : Out(&out), Err(&err), In(&in), host_(host) {
@@ -98,12 +96,13 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& 
 void Shell::Command(std::string_view line) {
   interrupted.store(false);
   runLine(line);
+  while (frames.size() > 1 && !done) step();
 }
 
 void Shell::runLine(std::string_view line) {
   std::string_view text = trim(stripComment(line));
   if (!text.empty() && text.front() == '$') text = trim(text.substr(1));
-  text = splitLabel(text);
+  text = splitLabel(text).rest;
   if (text.empty()) return;
 
   std::string word = firstWordUpper(text);
@@ -139,7 +138,7 @@ void Shell::runLine(std::string_view line) {
 void Shell::execute(std::string_view text, bool noSymbol) {
   text = trim(text);
   if (text.empty()) return;
-  if (text.front() == '@') return notAvailable(*this, "@ (command procedures)");
+  if (text.front() == '@') return atFile(*this, text.substr(1));
   if (auto a = splitAssign(text)) return assign(a->name, a->op, a->value);
   SplitWord sw = splitWord(text);
   if (!noSymbol) {

@@ -52,6 +52,13 @@ inline constexpr uint32_t kUndquote = 0x00038260;
 inline constexpr uint32_t kIvatime = 0x00038260;
 inline constexpr uint32_t kUndsym = 0x00038140;
 inline constexpr uint32_t kSupersede = 0x000001A1;
+inline constexpr uint32_t kInvcall = 0x00038112;
+inline constexpr uint32_t kUscall = 0x00038148;
+inline constexpr uint32_t kMaxparm = 0x00038150;
+inline constexpr uint32_t kStkovf = 0x00038150;
+inline constexpr uint32_t kUsgoto = 0x00038180;
+inline constexpr uint32_t kNotgosub = 0x00038188;
+inline constexpr uint32_t kSyntax = 0x00038260;
 inline constexpr uint32_t kNoLogicalName = 0x00000584;
 inline constexpr uint32_t kShown = 0x10000000;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
@@ -68,14 +75,39 @@ struct IfState {
 // Symbol tables, ordered by name so that listings come out sorted.
 using SymbolTable = std::map<std::string, expr::Value, std::less<>>;
 
-// One procedure level; level 0 is the interactive level.
+// Labels of one block: upper-case label -> index of its line.
+using Labels = std::map<std::string, size_t, std::less<>>;
+
+// The label and subroutine structure of a procedure file, read once and shared by the
+// file's level and its CALL levels. Block -1 is the file's top level; a subroutine's
+// block is the index of its SUBROUTINE line.
+struct Procedure {
+  std::map<long, size_t> ends;  // SUBROUTINE line -> its ENDSUBROUTINE line (or the line count)
+  std::map<long, Labels> labels;  // block -> its labels
+  std::map<long, Labels> subs;    // block -> subroutine name -> SUBROUTINE line
+};
+
+// One procedure level; level 0 is the interactive level and has no lines.
 struct Frame {
   SymbolTable locals;
+  std::shared_ptr<const std::vector<std::string>> lines;
+  size_t pc = 0;  // the next line to run
+  std::shared_ptr<const Procedure> proc;
+  long block = -1;  // -1 for a file level; the SUBROUTINE line of a CALL level
   std::vector<IfState> ifs;
-  int onSev = 2;
+  std::vector<size_t> gosub;  // return lines of GOSUB
+  int onSev = 2;              // lowest severity rank that triggers onDo
   std::string onDo = "EXIT";
-  bool noOn = false;
-  bool exiting = false;
+  std::string onCtrlY;        // the ON CONTROL_Y command; empty means none
+  bool noOn = false;          // SET NOON
+  std::string name;           // host path of the procedure file
+  bool exiting = false;       // the level ends at the next step
+  bool sub = false;           // a CALL level
+  Writer* savedOut = nullptr;       // Out to restore when the level ends
+  std::unique_ptr<Writer> output;   // the CALL/OUTPUT file
+
+  // The labels of this level's block (empty at level 0).
+  const Labels* labels() const;
 };
 
 // A lexical function's failure that carries its own status and message lines.
@@ -106,6 +138,22 @@ class Shell final : public expr::Env {
 
   // Closes every file opened by OPEN.
   void CloseAll();
+
+  // Procedures. StartProcedure pushes a level for a procedure's text (name is its host
+  // path); step runs one line of the innermost level.
+  void StartProcedure(std::string_view name, std::string_view text, const std::vector<std::string>& params);
+  void step();
+  // Ends the innermost level (never level 0).
+  void popFrame();
+  // The ON reaction of a level to the status.
+  void afterCommand(size_t level);
+  // The reaction to a Ctrl-C while procedures run.
+  void controlY();
+  // Reads a line from In; an interrupt inside a procedure sets the interrupt flag.
+  duzevavad::Result<std::string> readLine(std::string_view prompt);
+  // The next data line of a procedure (a line not starting with "$"), or of the terminal
+  // at level 0. ErrEndOfInput at a "$" line or the end.
+  duzevavad::Result<std::string> readData(std::string_view prompt);
 
   // The equivalence of a logical name, else of the host environment variable of that
   // name (as given, then upper-cased).
@@ -240,8 +288,32 @@ std::optional<Assignment> splitAssign(std::string_view text);
 // one and outer blanks removed; quoted text kept, two quotes standing for one.
 std::string literal(std::string_view text);
 
+// The words of @ and CALL parameters: split at blanks outside quotes, each through literal.
+std::vector<std::string> procParams(std::string_view text);
+
+// Joins lines ending in "-" (after a comment is cut) with the next line; the lines used up
+// become empty so that line numbers stay.
+void joinContinuations(std::vector<std::string>& lines);
+
+// Reads the labels, subroutines and their ends of a procedure's lines.
+Procedure readStructure(const std::vector<std::string>& lines);
+
+// A label at the start of a line: name characters followed by ":" (not ":="); the rest
+// is trimmed. Without a label, label is empty and rest is the text.
+struct LabelSplit {
+  std::string_view label;
+  std::string_view rest;
+};
+LabelSplit splitLabel(std::string_view text);
+
+// The text up to the first "!" that is not inside double quotes.
+std::string_view stripComment(std::string_view text);
+
 // Text trimmed of blanks and tabs.
 std::string_view trim(std::string_view text);
+
+// The most levels that may exist (the interactive level and 32 procedure levels).
+inline constexpr size_t kMaxLevels = 33;
 
 // True for the names that denote the terminal: TT, SYS$INPUT, SYS$OUTPUT, SYS$ERROR,
 // SYS$COMMAND, SYS$OUTPUT_TERMINAL, in any case, with or without one trailing ":".

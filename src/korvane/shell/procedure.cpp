@@ -1,0 +1,440 @@
+// Command procedures: reading a file into lines and a structure of labels and
+// subroutines, stepping its lines, the ON reaction, and the control commands IF, GOTO,
+// GOSUB, RETURN, EXIT, STOP, ON, CALL, SUBROUTINE and ENDSUBROUTINE.
+#include "duzevavad/base/format.h"
+#include "korvane/shell/commands.h"
+
+namespace korvane::shell {
+
+using duzevavad::Error;
+using duzevavad::Result;
+
+namespace {
+
+// True when word, upper-cased, is an abbreviation of full of at least least letters.
+bool abbreviates(std::string_view word, std::string_view full, size_t least) {
+  if (word.size() < least || word.size() > full.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != full[i]) return false;
+  }
+  return true;
+}
+
+std::string_view firstWord(std::string_view text) { return splitWord(text).word; }
+
+void insufficient(Shell& sh) {
+  sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
+}
+
+void tooMany(Shell& sh) {
+  sh.report(status::kMaxparm, {"%DCL-W-MAXPARM, too many parameters - reenter command with fewer parameters"});
+}
+
+void invalidCall(Shell& sh) {
+  sh.report(status::kInvcall, {"%DCL-E-INVCALL, invalid CALL nesting structure or data inconsistency detected"});
+}
+
+// P1 to P8 of a new level: the parameters, empty strings for the missing ones.
+void setParams(Frame& f, const std::vector<std::string>& params, size_t first) {
+  for (size_t i = 0; i < 8; ++i) {
+    size_t at = first + i;
+    f.locals.insert_or_assign("P" + std::to_string(i + 1),
+                              expr::Value::Str(at < params.size() ? params[at] : std::string()));
+  }
+}
+
+// Evaluates an optional status expression; false (with the message shown) on failure.
+bool evalStatus(Shell& sh, std::string_view text) {
+  text = trim(text);
+  if (text.empty()) return true;
+  auto v = expr::Eval(text, sh);
+  if (!v) {
+    sh.exprError(v.error(), text);
+    return false;
+  }
+  sh.status = static_cast<uint32_t>(v->Integer());
+  return true;
+}
+
+}  // namespace
+
+const Labels* Frame::labels() const {
+  if (!proc) return nullptr;
+  auto it = proc->labels.find(block);
+  return it == proc->labels.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> procParams(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    if (i == text.size()) break;
+    size_t start = i;
+    bool quoted = false;
+    while (i < text.size() && (quoted || (text[i] != ' ' && text[i] != '\t'))) {
+      if (text[i] == '"') quoted = !quoted;
+      ++i;
+    }
+    words.push_back(literal(text.substr(start, i - start)));
+  }
+  return words;
+}
+
+void joinContinuations(std::vector<std::string>& lines) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t next = i + 1;
+    while (next < lines.size()) {
+      std::string_view kept = stripComment(lines[i]);
+      while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
+      if (kept.empty() || kept.back() != '-') break;
+      std::string_view more = trim(lines[next]);
+      if (!more.empty() && more.front() == '$') more = trim(more.substr(1));
+      std::string joined(kept.substr(0, kept.size() - 1));
+      joined.append(more);
+      lines[i] = std::move(joined);
+      lines[next].clear();
+      ++next;
+    }
+    i = next - 1;
+  }
+}
+
+Procedure readStructure(const std::vector<std::string>& lines) {
+  Procedure proc;
+  proc.labels[-1];
+  proc.subs[-1];
+  std::vector<long> open;  // the SUBROUTINE lines of the blocks that are open
+  std::string_view pendingName;  // a "$" line that held only a label
+  for (size_t i = 0; i < lines.size(); ++i) {
+    std::string_view text = trim(stripComment(lines[i]));
+    if (text.empty() || text.front() != '$') continue;
+    LabelSplit ls = splitLabel(trim(text.substr(1)));
+    std::string_view word = firstWord(ls.rest);
+    long block = open.empty() ? -1 : open.back();
+    if (abbreviates(word, "SUBROUTINE", 4)) {
+      std::string_view name = !ls.label.empty() ? ls.label : pendingName;
+      if (!name.empty()) proc.subs[block][cli::Upper(name)] = i;
+      open.push_back(static_cast<long>(i));
+      proc.labels[static_cast<long>(i)];
+      proc.subs[static_cast<long>(i)];
+      pendingName = {};
+      continue;
+    }
+    if (!ls.label.empty()) proc.labels[block][cli::Upper(ls.label)] = i;
+    if (abbreviates(word, "ENDSUBROUTINE", 4) && !open.empty()) {
+      proc.ends[open.back()] = i;
+      open.pop_back();
+    }
+    pendingName = ls.rest.empty() ? ls.label : std::string_view();
+  }
+  for (long b : open) proc.ends[b] = lines.size();
+  return proc;
+}
+
+void Shell::StartProcedure(std::string_view name, std::string_view text, const std::vector<std::string>& params) {
+  auto lines = std::make_shared<std::vector<std::string>>();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t lf = text.find('\n', start);
+    std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lf == std::string_view::npos && line.empty()) break;  // no empty line after a final LF
+    lines->emplace_back(line);
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  if (!lines->empty() && (*lines)[0].starts_with("#!")) (*lines)[0] = "!";
+  joinContinuations(*lines);
+
+  Frame f;
+  f.proc = std::make_shared<const Procedure>(readStructure(*lines));
+  f.lines = std::move(lines);
+  f.name = std::string(name);
+  setParams(f, params, 0);
+  frames.push_back(std::move(f));
+  status = status::kNormal;
+}
+
+void Shell::step() {
+  if (interrupted.exchange(false)) return controlY();
+  Frame& f = frames.back();
+  if (!f.exiting && f.lines && f.pc < f.lines->size()) {
+    // The lines stay alive while the line runs, even when the level ends meanwhile.
+    std::shared_ptr<const std::vector<std::string>> lines = f.lines;
+    const std::string& line = (*lines)[f.pc++];
+    std::string_view text = trim(line);
+    if (text.empty() || text.front() != '$') return;
+    size_t levels = frames.size();
+    runLine(text);
+    if (frames.size() == levels && !done && !interrupted.load()) afterCommand(levels - 1);
+    return;
+  }
+  popFrame();
+  if (frames.size() > 1 && !done) afterCommand(frames.size() - 1);
+}
+
+void Shell::popFrame() {
+  if (frames.size() <= 1) return;
+  Frame& f = frames.back();
+  if (f.output) {
+    (void)f.output->Flush();
+    Out = f.savedOut;
+  }
+  frames.pop_back();
+}
+
+void Shell::afterCommand(size_t level) {
+  Frame& f = frames[level];
+  if (f.noOn || f.exiting) return;
+  int rank;
+  switch (status & 7) {
+    case 1:
+    case 3: return;
+    case 2: rank = 2; break;
+    case 4: rank = 4; break;
+    default: rank = 0; break;
+  }
+  if (rank < f.onSev) return;
+  std::string action = cli::Upper(trim(f.onDo));
+  if (action == "EXIT") {
+    f.exiting = true;
+    return;
+  }
+  if (action == "STOP") {
+    while (frames.size() > 1) popFrame();
+    return;
+  }
+  if (action == "CONTINUE") return;
+  uint32_t failing = status;
+  std::string command = f.onDo;  // the level may go away while the command runs
+  execute(command, false);
+  if (status & 1) status = failing;
+}
+
+void Shell::controlY() {
+  if (frames.size() <= 1) return;
+  if (!frames.back().onCtrlY.empty()) {
+    std::string command = frames.back().onCtrlY;
+    execute(command, false);
+    return;
+  }
+  for (size_t i = 1; i + 1 < frames.size(); ++i) {
+    if (!frames[i].onCtrlY.empty()) return popFrame();
+  }
+  while (frames.size() > 1) popFrame();
+}
+
+Result<std::string> Shell::readLine(std::string_view prompt) {
+  (void)Out->Flush();
+  auto line = In->ReadLine(prompt);
+  if (!line && line.error().Is(ErrInterrupt) && frames.size() > 1) interrupted.store(true);
+  return line;
+}
+
+Result<std::string> Shell::readData(std::string_view prompt) {
+  Frame& f = frames.back();
+  if (!f.lines) return readLine(prompt);
+  if (f.pc >= f.lines->size()) return Error(duzevavad::ErrEndOfInput);
+  const std::string& line = (*f.lines)[f.pc];
+  std::string_view text = trim(line);
+  if (!text.empty() && text.front() == '$') return Error(duzevavad::ErrEndOfInput);
+  ++f.pc;
+  return line;
+}
+
+void cmdIf(Shell& sh, const cli::Line*, std::string_view rest) {
+  IfParts parts = splitIf(rest);
+  auto v = expr::Eval(parts.condition, sh);
+  if (!v) return sh.exprError(v.error(), parts.condition);
+  bool truth = v->True();
+  if (parts.command.empty()) {
+    sh.frames.back().ifs.push_back({truth, truth, true});
+    sh.status = status::kNormal;
+    return;
+  }
+  if (!truth) {
+    sh.status = status::kNormal;
+    return;
+  }
+  sh.execute(parts.command, false);
+}
+
+namespace {
+
+// Jumps to a label of the innermost level's block; false when there is none.
+bool jump(Shell& sh, const std::string& label, bool keepIfs) {
+  Frame& f = sh.frames.back();
+  const Labels* labels = f.labels();
+  if (labels == nullptr) return false;
+  auto it = labels->find(label);
+  if (it == labels->end()) return false;
+  if (!keepIfs) f.ifs.clear();
+  // The labelled line itself runs next, so that "$ LOOP: I = I + 1" counts.
+  f.pc = it->second;
+  return true;
+}
+
+}  // namespace
+
+void cmdGoto(Shell& sh, const cli::Line*, std::string_view rest) {
+  std::string label = cli::Upper(trim(rest));
+  if (sh.frames.size() == 1) {
+    sh.status = status::kNormal;
+    return;
+  }
+  if (!jump(sh, label, false)) {
+    sh.report(status::kUsgoto, {"%DCL-W-USGOTO, target of GOTO not found - check spelling and presence of label",
+                                tokenLine(label)});
+    return;
+  }
+  sh.status = status::kNormal;
+}
+
+void cmdGosub(Shell& sh, const cli::Line*, std::string_view rest) {
+  std::string label = cli::Upper(trim(rest));
+  size_t returnTo = sh.frames.back().pc;
+  if (sh.frames.size() == 1 || !jump(sh, label, true)) {
+    sh.report(status::kUsgoto, {"%DCL-W-USGOSUB, target of GOSUB not found - check spelling and presence of label",
+                                tokenLine(label)});
+    return;
+  }
+  sh.frames.back().gosub.push_back(returnTo);
+  sh.status = status::kNormal;
+}
+
+void cmdReturn(Shell& sh, const cli::Line*, std::string_view rest) {
+  Frame& f = sh.frames.back();
+  if (f.gosub.empty()) {
+    sh.report(status::kNotgosub, {"%DCL-W-NOTGOSUB, RETURN without a GOSUB"});
+    return;
+  }
+  f.pc = f.gosub.back();
+  f.gosub.pop_back();
+  evalStatus(sh, rest);
+}
+
+void cmdExit(Shell& sh, const cli::Line*, std::string_view rest) {
+  bool given = !trim(rest).empty();
+  if (!evalStatus(sh, rest)) return;
+  if (sh.frames.size() > 1) {
+    Frame& f = sh.frames.back();
+    if (!given && !f.sub) sh.status |= status::kShown;
+    f.exiting = true;
+    return;
+  }
+  if (given && !(sh.status & 1)) {
+    (void)sh.Out->Flush();
+    (void)sh.Err->Write(message(sh.status) + "\n");
+    (void)sh.Err->Flush();
+  }
+}
+
+void cmdStop(Shell& sh, const cli::Line*, std::string_view) {
+  while (sh.frames.size() > 1) sh.popFrame();
+  sh.status = status::kNormal;
+}
+
+void cmdOn(Shell& sh, const cli::Line*, std::string_view rest) {
+  IfParts parts = splitIf(rest);
+  if (!parts.hasThen || parts.command.empty()) {
+    sh.report(status::kSyntax, {"%DCL-W-SYNTAX, ON condition THEN command"});
+    return;
+  }
+  static const std::vector<std::string_view> conditions = {"WARNING", "ERROR", "SEVERE_ERROR", "CONTROL_Y"};
+  cli::MatchResult m = cli::Match(parts.condition, conditions);
+  if (!m.found) {
+    sh.report(status::kIvqual, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling",
+                                tokenLine(cli::Upper(parts.condition))});
+    return;
+  }
+  Frame& f = sh.frames.back();
+  if (m.name == "CONTROL_Y") {
+    f.onCtrlY = std::string(parts.command);
+  } else {
+    f.onSev = m.name == "WARNING" ? 0 : m.name == "ERROR" ? 2 : 4;
+    f.onDo = std::string(parts.command);
+  }
+  sh.status = status::kNormal;
+}
+
+void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
+  if (!sh.frames.back().lines) return invalidCall(sh);
+  rest = trim(rest);
+  if (!rest.empty() && rest.front() == '/') {
+    size_t end = rest.find_first_of(" \t");
+    std::string_view quals = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : trim(rest.substr(end));
+    auto line = cli::Parse(quals);
+    if (!line) {
+      sh.report(status::kSyntax, {"%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters"});
+      return;
+    }
+    cli::Unresolved bad = cli::Resolve(*line, {"OUTPUT"});
+    if (!bad.name.empty()) {
+      sh.report(status::kIvqual, {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement",
+                                  tokenLine(bad.name)});
+      return;
+    }
+    if (const cli::Qual* out = line->Find("OUTPUT"); out != nullptr && !out->neg && out->hasValue) {
+      return notAvailable(sh, "CALL/OUTPUT");
+    }
+  }
+  std::vector<std::string> words = procParams(rest);
+  if (words.empty()) return insufficient(sh);
+  if (words.size() > 9) return tooMany(sh);
+
+  Frame& caller = sh.frames.back();
+  std::string name = cli::Upper(words[0]);
+  const auto& subs = caller.proc->subs;
+  auto block = subs.find(caller.block);
+  auto sub = block == subs.end() ? nullptr : &block->second;
+  auto target = sub == nullptr ? Labels::const_iterator() : sub->find(name);
+  if (sub == nullptr || target == sub->end()) {
+    sh.report(status::kUscall | status::kShown,
+              {"%DCL-W-USCALL, CALL target " + name + " either missing, misspelled, or inaccessible"});
+    caller.exiting = true;
+    return;
+  }
+  if (sh.frames.size() >= kMaxLevels) {
+    sh.report(status::kStkovf, {"%DCL-F-STKOVF, command procedures nested too deeply"});
+    return;
+  }
+  Frame f;
+  f.lines = caller.lines;
+  f.proc = caller.proc;
+  f.name = caller.name;
+  f.block = static_cast<long>(target->second);
+  f.pc = target->second + 1;
+  f.sub = true;
+  setParams(f, words, 1);
+  sh.frames.push_back(std::move(f));
+  sh.status = status::kNormal;
+}
+
+void cmdSubroutine(Shell& sh, const cli::Line*, std::string_view) {
+  Frame& f = sh.frames.back();
+  if (!f.lines) return invalidCall(sh);
+  // Reached by stepping: jump over the subroutine's body.
+  auto end = f.proc->ends.find(static_cast<long>(f.pc - 1));
+  f.pc = end == f.proc->ends.end() ? f.lines->size() : end->second + 1;
+  sh.status = status::kNormal;
+}
+
+void cmdEndSubroutine(Shell& sh, const cli::Line*, std::string_view) {
+  Frame& f = sh.frames.back();
+  if (!f.sub) return invalidCall(sh);
+  sh.status = status::kSymbolSet;
+  f.exiting = true;
+}
+
+void atFile(Shell& sh, std::string_view text) {
+  std::vector<std::string> words = procParams(trim(text));
+  if (words.empty()) return insufficient(sh);
+  if (words.size() > 9) return tooMany(sh);
+  notAvailable(sh, "@ (command procedures from files)");
+}
+
+}  // namespace korvane::shell
