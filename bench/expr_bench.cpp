@@ -38,7 +38,15 @@ int main(int argc, char** argv) {
   }
   double substNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n;
 
+  // Building a string a piece at a time must stay linear in its length.
+  sh.SetSymbol("T", expr::Value::Str(""), false);
+  start = Clock::now();
+  for (long i = 0; i < n; ++i) sh.Command("T = T + S");
+  double appendNs = std::chrono::duration<double, std::nano>(Clock::now() - start).count() / n;
+  checksum += static_cast<long>(sh.Symbol("T")->S.size());
+
   std::printf("eval:       %.1f ns per expression (%s)\n", evalNs, expression);
+  std::printf("append:     %.1f ns per T = T + S, T growing to %ld bytes\n", appendNs, 3 * n);
   std::printf("substitute: %.1f ns per line (%s)\n", substNs, line);
   std::printf("checksum %ld\n", checksum);
   return 0;

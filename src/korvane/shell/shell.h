@@ -225,6 +225,8 @@ class Shell final : public expr::Env {
   std::map<std::string, size_t, std::less<>> abbrevs;
 
  private:
+  bool assignAppend(const std::string& name, bool global, std::string_view valueText);
+
   // Holds the values of $STATUS, $SEVERITY and $RESTART while a caller reads them.
   expr::Value special_;
 

@@ -154,6 +154,65 @@ std::string literal(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// The operand R of an assignment "NAME = NAME + R" when R holds no operator outside
+// quotes and parentheses; empty otherwise.
+std::string_view appendedOperand(std::string_view name, std::string_view text) {
+  if (text.size() <= name.size()) return {};
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != name[i]) return {};
+  }
+  std::string_view rest = trim(text.substr(name.size()));
+  if (rest.empty() || rest.front() != '+') return {};
+  rest = trim(rest.substr(1));
+  int depth = 0;
+  bool quoted = false;
+  for (char c : rest) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++depth;
+    if (c == ')') --depth;
+    if (depth == 0 && (c == '+' || c == '-' || c == '*' || c == '/' || c == '.')) return {};
+  }
+  return rest;
+}
+
+}  // namespace
+
+// Appends in place for "S = S + R" when S is a string symbol of the table the assignment
+// writes to, so that procedures building a string in a loop take linear time. Returns
+// false when the general evaluation has to run instead.
+bool Shell::assignAppend(const std::string& name, bool global, std::string_view valueText) {
+  std::string_view operand = appendedOperand(name, valueText);
+  if (operand.empty() || (!abbrevs.empty() && symbolName(name) != name)) return false;
+  Value* target = nullptr;
+  if (!global) {
+    auto it = frames.back().locals.find(name);
+    if (it != frames.back().locals.end()) target = &it->second;
+  } else if (std::none_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.locals.contains(name); })) {
+    auto it = globals.find(name);
+    if (it != globals.end()) target = &it->second;
+  }
+  if (target == nullptr || target->IsInt) return false;
+  auto v = expr::Eval(operand, *this);
+  if (!v) {
+    exprError(v.error(), valueText);
+    return true;
+  }
+  Value& stored = global ? globals.find(name)->second : frames.back().locals.find(name)->second;
+  if (v->IsInt) {
+    // A string plus an integer adds their integers, as the evaluator would.
+    stored = Value::Int(static_cast<int64_t>(static_cast<uint64_t>(stored.Integer()) + static_cast<uint64_t>(v->I)));
+  } else {
+    stored.S += v->S;
+  }
+  status = status::kSymbolSet;
+  return true;
+}
+
 void Shell::assign(std::string_view name, std::string_view op, std::string_view valueText) {
   bool global = op.ends_with("==");
   if (op.front() == ':') {
@@ -161,6 +220,7 @@ void Shell::assign(std::string_view name, std::string_view op, std::string_view 
     status = status::kSymbolSet;
     return;
   }
+  if (name.find('*') == std::string_view::npos && assignAppend(cli::Upper(name), global, valueText)) return;
   auto v = expr::Eval(valueText, *this);
   if (!v) {
     exprError(v.error(), valueText);

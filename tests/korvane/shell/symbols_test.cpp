@@ -155,3 +155,37 @@ TEST(ExprError, TokensAndMessages) {
 
 }  // namespace
 }  // namespace korvane::shell
+
+namespace korvane::shell {
+namespace {
+
+// "S = S + R" appends in place; every form must give what the evaluator would.
+TEST(Assign, AppendingKeepsTheEvaluatorsMeaning) {
+  struct Case {
+    std::vector<std::string_view> lines;
+    std::string_view show, out, err;
+  };
+  const Case cases[] = {
+      {{"S = \"ab\"", "S = S + \"cd\"", "s = s+S"}, "S", "  S = \"abcdabcd\"\n", ""},
+      {{"S == \"5\"", "S == S + 1"}, "S", "  S == 6   Hex = 00000006  Octal = 00000000006\n", ""},
+      {{"S = \"5\"", "S = S + \"1\" + 2"}, "S", "  S = 53   Hex = 00000035  Octal = 00000000065\n", ""},
+      {{"S = 5", "S = S + \"x\""}, "S", "  S = 5   Hex = 00000005  Octal = 00000000005\n", ""},
+      {{"S == \"g\"", "S = \"l\"", "S == S + \"x\""}, "S", "  S = \"l\"\n", ""},
+      {{"S = \"a\"", "S = S + (NOPE)"}, "S", "  S = \"a\"\n",
+       "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\NOPE\\\n"},
+      {{"S = S + \"x\""}, "S", "",
+       "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\S\\\n"
+       "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    Fixture f;
+    for (auto l : c.lines) f.sh.Command(l);
+    f.sh.Command("SHOW SYMBOL " + std::string(c.show));
+    EXPECT_EQ(f.out.Text(), c.out);
+    EXPECT_EQ(f.err.Text(), c.err);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::shell
