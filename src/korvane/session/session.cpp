@@ -69,7 +69,8 @@ int Run(Streams io, const Options& opts) {
     sh.Rows = size && size->rows >= 3 ? size->rows : 24;
   }
   sh.Highlight = opts.Highlight;
-  sh.Recall = [&io] { return io.editor.History; };
+  // Only a person at a console has a history worth recalling.
+  if (io.inputIsConsole) sh.Recall = [&io] { return io.editor.History; };
 
   std::thread listener;
   if (opts.Interrupts != nullptr) {

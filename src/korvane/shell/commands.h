@@ -35,6 +35,16 @@ void cmdEndSubroutine(Shell& sh, const cli::Line* line, std::string_view rest);
 // @ with the text after it.
 void atFile(Shell& sh, std::string_view text);
 
+// help.cpp
+void cmdHelp(Shell& sh, const cli::Line* line, std::string_view rest);
+// Lays names out in count columns of 80 / count characters, lines below 80 characters.
+std::vector<std::string> columns(const std::vector<std::string>& names, int count);
+
+// terminal.cpp
+void cmdRecall(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdInquire(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdWait(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // set.cpp
 void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
 
