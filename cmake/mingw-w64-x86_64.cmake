@@ -45,7 +45,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 #   caller's HOME may be a test's scratch directory (Windows programs do not see HOME);
 # - TMPDIR unset: Debian's Wine finds the running wineserver through TMPDIR, so callers
 #   that give each run a TMPDIR of its own would start a server per run;
-# - no debug output, no display, no offer to install Mono or Gecko, no desktop menu entries.
+# - no debug output, no display, no offer to install Mono or Gecko, no desktop menu entries;
+# - the wineserver and Wine's background programs (services, devices) started apart,
+#   with their streams closed, and kept 30 s after the last program: started by a test
+#   program they would inherit its output pipe and hold it open after the program ends,
+#   so that whoever reads the output to its end would wait for them.
 find_program(KORVANE_WINE64 NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 find_program(KORVANE_WINESERVER NAMES wineserver PATHS /usr/lib/wine /usr/lib64/wine NO_CMAKE_FIND_ROOT_PATH)
 if(KORVANE_WINE64 AND KORVANE_WINESERVER)
@@ -67,6 +71,9 @@ unset DISPLAY WAYLAND_DISPLAY TMPDIR
 # Runs a Windows program of this build under Wine.
 . '@CMAKE_BINARY_DIR@/wine-env.sh'
 mkdir -p "$HOME"
+if "$KORVANE_WINESERVER" -p30 </dev/null >/dev/null 2>&1; then
+  "$KORVANE_WINE64" cmd /c exit </dev/null >/dev/null 2>&1
+fi
 exec "$KORVANE_WINE64" "$@"
 ]=])
   file(CHMOD "${CMAKE_BINARY_DIR}/wine64-run" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
