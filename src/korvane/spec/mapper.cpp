@@ -1,0 +1,558 @@
+// The Mapper: devices and logical names, directories of specifications with their case
+// folded to the host's spelling, finding files with wildcards, versions, and the way back
+// from host paths to specification form.
+#include "korvane/spec/mapper.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <utf8proc.h>
+
+#include "duzevavad/base/format.h"
+#include "duzevavad/base/utf8.h"
+
+namespace korvane::spec {
+
+using duzevavad::Error;
+using duzevavad::Result;
+using duzevavad::Wrap;
+
+namespace {
+
+// Eleven translations are followed: depths 0 to 10.
+constexpr int kMaxDepth = 10;
+constexpr int kMaxVersion = 32767;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view trimSpace(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool hasWildChar(std::string_view s) { return s.find_first_of("*%") != std::string_view::npos; }
+
+// Simple case folding, one code point to one. utf8proc folds fully (ß to ss); where its
+// fold is a single code point that is also the simple fold. Where it is longer, the simple
+// fold is the lower-case mapping (ẞ to ß, ᾈ to ᾀ), except for İ, whose only folds are to
+// more than one character or Turkic, so simple folding leaves it alone.
+char32_t foldRune(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+  utf8proc_int32_t buf[4];
+  int boundClass = 0;
+  auto n = utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), buf, 4, UTF8PROC_CASEFOLD, &boundClass);
+  if (n == 1) return static_cast<char32_t>(buf[0]);
+  if (c == 0x130) return c;
+  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+}
+
+// Whether two host names are equal under simple case folding. Bytes that are not UTF-8
+// equal only the same byte.
+bool equalFold(std::string_view a, std::string_view b) {
+  size_t i = 0;
+  size_t j = 0;
+  while (i < a.size() && j < b.size()) {
+    auto ca = static_cast<unsigned char>(a[i]);
+    auto cb = static_cast<unsigned char>(b[j]);
+    if (ca < 0x80 && cb < 0x80) {
+      if (foldRune(ca) != foldRune(cb)) return false;
+      ++i;
+      ++j;
+      continue;
+    }
+    auto da = duzevavad::utf8::Decode(a.substr(i));
+    auto db = duzevavad::utf8::Decode(b.substr(j));
+    if (da.valid != db.valid) return false;
+    if (da.valid ? foldRune(da.rune) != foldRune(db.rune) : ca != cb) return false;
+    i += da.size;
+    j += db.size;
+  }
+  return i == a.size() && j == b.size();
+}
+
+// Whether a listed entry is a directory to descend into. A link never is, also when the
+// reader reports its target's kind, so that a loop of links cannot make a walk endless.
+bool isSubdir(const DirEntry& e) { return e.isDir && !e.isLink; }
+
+Result<std::vector<DirEntry>> listDir(const Mapper& m, const std::string& path) {
+  if (!m.readDir) return Error(ErrNoDirReader);
+  return m.readDir(path);
+}
+
+// dir joined with a name taken from its listing. Such a name holds no separator and is not
+// "." or "..", so no cleaning is needed; this runs once per entry found.
+std::string appendName(std::string_view dir, std::string_view name, PathStyle style) {
+  if (dir.empty() || dir == ".") return std::string(name);
+  std::string out;
+  out.reserve(dir.size() + 1 + name.size());
+  out += dir;
+  if (!IsSeparator(dir.back(), style) && !IsBareDrive(dir, style)) out += Separator(style);
+  out += name;
+  return out;
+}
+
+// Whether a logical name's value is a host path rather than a specification.
+bool isHostPathValue(std::string_view v, bool windows) {
+  if (!windows) return !v.empty() && v.front() == '/';
+  if (v.size() >= 2 && v[1] == ':' && (v.size() == 2 || v[2] == '/' || v[2] == '\\')) return true;
+  return v.size() >= 2 && v[0] == '\\' && v[1] == '\\';
+}
+
+// The root of the default directory's volume: its drive or share and a backslash, or a
+// single backslash without one. On slash hosts the root is "/".
+std::string volumeRoot(const Mapper& m) {
+  if (!m.windows) return "/";
+  std::string root(VolumeName(CleanPath(m.defaultDir, PathStyle::Windows), PathStyle::Windows));
+  root += '\\';
+  return root;
+}
+
+// A host path, and whether it is known to be in the host's spelling already (a root, or a
+// directory whose case was folded), so that folding below it need not list its ancestors.
+struct Resolved {
+  std::string path;
+  bool folded = false;
+};
+
+// The directory of a specification before callers choose a form: the path as typed, and
+// the outcome of folding its case when that was done (always for a bracketed directory).
+struct Located {
+  std::string typed;
+  std::optional<Result<std::string>> fold;
+
+  // Dir's answer: the host's spelling when folding succeeded, else the path as typed.
+  Resolved best() const {
+    if (fold && fold->has_value()) return {**fold, true};
+    return {typed, false};
+  }
+};
+
+Result<Located> locate(const Mapper& m, const Spec& spec, int depth);
+
+// Folds the names below a directory already in the host's spelling: each is looked up in
+// its parent's listing, an exact match first, else the first equal ignoring case. whole is
+// the path named in the not-found error.
+Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vector<std::string>& names,
+                              const std::string& whole) {
+  const PathStyle style = m.Style();
+  for (const auto& want : names) {
+    auto entries = listDir(m, dir);
+    if (!entries) return entries.error();
+    const DirEntry* hit = nullptr;
+    for (const auto& e : *entries) {
+      if (e.name == want) {
+        hit = &e;
+        break;
+      }
+      if (!hit && equalFold(e.name, want)) hit = &e;
+    }
+    if (!hit) return Wrap(ErrNotFound, "open " + whole);
+    dir = JoinPath(dir, hit->name, style);
+  }
+  return dir;
+}
+
+// The path with every component in the host's spelling, found by listing each directory
+// from the root down.
+Result<std::string> caseFold(const Mapper& m, std::string_view path) {
+  const PathStyle style = m.Style();
+  std::string clean = CleanPath(path, style);
+  std::vector<std::string> names;
+  std::string root = clean;
+  for (std::string parent = ParentPath(root, style); parent != root; parent = ParentPath(root, style)) {
+    names.push_back(BaseName(root, style));
+    root = std::move(parent);
+  }
+  std::reverse(names.begin(), names.end());
+  return foldBelow(m, std::move(root), names, clean);
+}
+
+// A component that joins as exactly one more level, so that folding may start below a base
+// already folded.
+bool isPlainComponent(std::string_view c, PathStyle style) {
+  if (c.empty() || c == "." || c == "..") return false;
+  return std::none_of(c.begin(), c.end(), [style](char ch) { return IsSeparator(ch, style); });
+}
+
+// Resolves a device or logical name at a depth of translation.
+Result<Resolved> resolveDevice(const Mapper& m, const std::string& name, int depth) {
+  if (depth > kMaxDepth) return Wrap(ErrNoSuchDevice, name + " (logical names nest too deep)");
+  if (m.translate) {
+    if (auto value = m.translate(name)) {
+      if (isHostPathValue(*value, m.windows)) {
+        std::string path = *value;
+        if (path.size() == 2 && m.windows) path += '\\';  // C: is the root of drive C
+        return Resolved{CleanPath(path, m.Style()), false};
+      }
+      auto spec = Parse(*value);
+      if (!spec) return Wrap(ErrNoSuchDevice, name + " is " + duzevavad::Quote(*value));
+      auto loc = locate(m, *spec, depth + 1);
+      if (!loc) return loc.error();
+      return loc->best();
+    }
+  }
+  if (m.windows && name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return Resolved{name + ":\\", true};
+  if (!m.windows && name == "ROOT") return Resolved{"/", true};
+  return Wrap(ErrNoSuchDevice, name);
+}
+
+Result<Located> locate(const Mapper& m, const Spec& spec, int depth) {
+  const PathStyle style = m.Style();
+  Resolved base;
+  if (!spec.device.empty()) {
+    auto dev = resolveDevice(m, spec.device, depth);
+    if (!dev) return dev.error();
+    base = std::move(*dev);
+  } else if (spec.hasDir && !spec.relative) {
+    base = {volumeRoot(m), true};
+  } else {
+    base = {CleanPath(m.defaultDir, style), false};
+  }
+  if (!spec.hasDir) {
+    Located loc{base.path, std::nullopt};
+    if (base.folded) loc.fold = base.path;
+    return loc;
+  }
+  // The parent of a directory in the host's spelling is in the host's spelling too.
+  std::string path = std::move(base.path);
+  for (int i = 0; i < spec.up; ++i) path = ParentPath(path, style);
+  std::string typed = path;
+  for (const auto& comp : spec.dir) typed = JoinPath(typed, comp, style);
+  bool plain = std::all_of(spec.dir.begin(), spec.dir.end(),
+                           [style](const std::string& c) { return isPlainComponent(c, style); });
+  if (base.folded && plain) {
+    Result<std::string> fold = foldBelow(m, CleanPath(path, style), spec.dir, typed);
+    return Located{std::move(typed), std::move(fold)};
+  }
+  Result<std::string> fold = caseFold(m, typed);
+  return Located{std::move(typed), std::move(fold)};
+}
+
+// A folded directory for callers that need the host's spelling: the fold Dir made, or a
+// fold made now.
+Result<std::string> foldedDir(const Mapper& m, const Located& loc) {
+  if (loc.fold) return *loc.fold;
+  return caseFold(m, loc.typed);
+}
+
+// Sorts records by key, keeping the order of records with equal keys.
+template <typename Key, typename Less>
+void sortByKey(std::vector<Found>& list, size_t from, Key key, Less less) {
+  if (list.size() - from < 2) return;
+  using K = decltype(key(list[from]));
+  std::vector<std::pair<K, size_t>> keyed;
+  keyed.reserve(list.size() - from);
+  for (size_t i = from; i < list.size(); ++i) keyed.emplace_back(key(list[i]), i);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+  std::vector<Found> sorted;
+  sorted.reserve(keyed.size());
+  for (auto& k : keyed) sorted.push_back(std::move(list[k.second]));
+  std::move(sorted.begin(), sorted.end(), list.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
+// Sorts the records from position from on by upper-cased name, then by version from newest
+// to oldest; records that compare equal keep their order.
+void sortVersions(std::vector<Found>& list, size_t from) {
+  sortByKey(
+      list, from, [](const Found& f) { return std::make_pair(Upper(f.name), f.version); },
+      [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second > b.second;
+      });
+}
+
+// The version pattern read as a decimal number with an optional sign; nothing when it is
+// not one (or too large to name any version or position).
+std::optional<long> versionNumber(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  long n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+    if (n > 1000000000L) return std::nullopt;
+  }
+  return negative ? -n : n;
+}
+
+// Chooses among the versions of each file of a sorted list (groups of the same directory
+// and the same name ignoring case) what the specification's version asks for: a wildcard
+// keeps the versions whose number it matches; a positive number that version; zero or a
+// negative number the member that many places behind the newest.
+std::vector<Found> pickVersions(std::vector<Found> list, const Spec& spec) {
+  std::string_view pattern = (spec.hasVersion && !spec.version.empty()) ? std::string_view(spec.version) : "0";
+  const bool wild = hasWildChar(pattern);
+  const std::optional<long> number = wild ? std::nullopt : versionNumber(pattern);
+  std::vector<Found> kept;
+  if (!wild && !number) return kept;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = start + 1;
+    while (end < list.size() && list[end].dir == list[start].dir && equalFold(list[end].name, list[start].name)) ++end;
+    for (size_t i = start; i < end; ++i) {
+      bool keep = false;
+      if (wild) {
+        keep = Wild(pattern, std::to_string(list[i].version));
+      } else if (*number > 0) {
+        keep = list[i].version == *number;
+      } else {
+        keep = static_cast<long>(i - start) == -*number;
+      }
+      if (keep) kept.push_back(std::move(list[i]));
+    }
+    start = end;
+  }
+  return kept;
+}
+
+// The files of a directory whose name without the version suffix equals name ignoring
+// case, sorted by sortVersions. A listing error gives none.
+std::vector<Found> versionsOf(const Mapper& m, const std::string& dir, std::string_view name) {
+  std::vector<Found> out;
+  auto entries = listDir(m, dir);
+  if (!entries) return out;
+  for (auto& e : *entries) {
+    if (e.isDir) continue;
+    NameVersion nv = SplitVersion(e.name);
+    if (!equalFold(nv.name, name)) continue;
+    Found f{dir, {}, appendName(dir, e.name, m.Style()), std::string(nv.name), nv.version};
+    f.entry = std::move(e);
+    out.push_back(std::move(f));
+  }
+  sortVersions(out, 0);
+  return out;
+}
+
+// A directory of Dirs, with its listing when finding it already read it.
+struct Visited {
+  std::string path;
+  std::optional<Result<std::vector<DirEntry>>> listing;
+};
+
+// Dirs, keeping the listings its walk read so that Find reads each directory once.
+Result<std::vector<Visited>> visitDirs(const Mapper& m, const Spec& spec) {
+  const PathStyle style = m.Style();
+  size_t firstWild = 0;
+  while (firstWild < spec.dir.size() && !hasWildChar(spec.dir[firstWild])) ++firstWild;
+  Spec baseSpec = spec;
+  baseSpec.dir.resize(firstWild);
+  baseSpec.ellipsis = false;
+  auto loc = locate(m, baseSpec, 0);
+  if (!loc) return loc.error();
+  auto base = foldedDir(m, *loc);
+  if (!base) return base.error();
+
+  std::vector<Visited> list;
+  list.push_back({std::move(*base), std::nullopt});
+  for (size_t i = firstWild; i < spec.dir.size(); ++i) {
+    std::vector<Visited> next;
+    for (const auto& d : list) {
+      auto entries = listDir(m, d.path);
+      if (!entries) continue;
+      for (const auto& e : *entries) {
+        if (isSubdir(e) && Wild(spec.dir[i], e.name)) next.push_back({appendName(d.path, e.name, style), std::nullopt});
+      }
+    }
+    list = std::move(next);
+  }
+
+  if (spec.ellipsis) {
+    // Depth first with a stack of its own, so that a deep tree cannot exhaust the call stack.
+    std::vector<Visited> all;
+    std::vector<std::string> pending;
+    for (auto it = list.rbegin(); it != list.rend(); ++it) pending.push_back(std::move(it->path));
+    while (!pending.empty()) {
+      std::string path = std::move(pending.back());
+      pending.pop_back();
+      auto entries = listDir(m, path);
+      if (entries) {
+        for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
+          if (isSubdir(*it)) pending.push_back(appendName(path, it->name, style));
+        }
+      }
+      all.push_back({std::move(path), std::move(entries)});
+    }
+    list = std::move(all);
+  }
+
+  std::sort(list.begin(), list.end(), [](const Visited& a, const Visited& b) { return a.path < b.path; });
+  return list;
+}
+
+}  // namespace
+
+Result<std::string> Mapper::Device(std::string_view name) const {
+  std::string upper = Upper(trimSpace(name));
+  std::string_view n = upper;
+  if (!n.empty() && n.front() == '_') n.remove_prefix(1);
+  if (!n.empty() && n.back() == ':') n.remove_suffix(1);
+  auto r = resolveDevice(*this, std::string(n), 0);
+  if (!r) return r.error();
+  return std::move(r->path);
+}
+
+Result<std::string> Mapper::Dir(const Spec& spec) const {
+  auto loc = locate(*this, spec, 0);
+  if (!loc) return loc.error();
+  return loc->best().path;
+}
+
+Result<std::string> Mapper::File(const Spec& spec) const {
+  auto loc = locate(*this, spec, 0);
+  if (!loc) return loc.error();
+  auto folded = foldedDir(*this, *loc);
+  const std::string dir = folded ? std::move(*folded) : loc->typed;
+  std::string wanted = spec.name;
+  if (spec.type != ".") wanted += spec.type;
+
+  if (versions) {
+    auto kept = pickVersions(versionsOf(*this, dir, wanted), spec);
+    if (!kept.empty()) return std::move(kept.front().path);
+    return JoinPath(dir, wanted, Style());
+  }
+  auto entries = listDir(*this, dir);
+  if (entries) {
+    // An exact match first: on a host that tells case apart, a file spelled as typed is
+    // the one meant even when another spelling of it is listed earlier.
+    const DirEntry* hit = nullptr;
+    for (const auto& e : *entries) {
+      if (e.name == wanted) {
+        hit = &e;
+        break;
+      }
+      if (!hit && equalFold(e.name, wanted)) hit = &e;
+    }
+    if (hit) return appendName(dir, hit->name, Style());
+  }
+  return JoinPath(dir, wanted, Style());
+}
+
+Result<std::vector<std::string>> Mapper::Dirs(const Spec& spec) const {
+  auto visited = visitDirs(*this, spec);
+  if (!visited) return visited.error();
+  std::vector<std::string> paths;
+  paths.reserve(visited->size());
+  for (auto& v : *visited) paths.push_back(std::move(v.path));
+  return paths;
+}
+
+Result<std::vector<Found>> Mapper::Find(const Spec& spec) const {
+  auto visited = visitDirs(*this, spec);
+  if (!visited) return visited.error();
+  const PathStyle style = Style();
+  std::vector<Found> found;
+  for (auto& v : *visited) {
+    Result<std::vector<DirEntry>> entries = v.listing ? std::move(*v.listing) : listDir(*this, v.path);
+    if (!entries) return entries.error();
+    const size_t first = found.size();
+    for (auto& e : *entries) {
+      std::string_view name = e.name;
+      int version = 1;
+      if (e.isDir) {
+        if (!spec.Match(name, ".DIR")) continue;
+      } else {
+        if (versions) {
+          NameVersion nv = SplitVersion(name);
+          name = nv.name;
+          version = nv.version;
+        }
+        NameType nt = SplitName(name);
+        if (!spec.Match(nt.name, nt.type)) continue;
+      }
+      Found f{v.path, {}, appendName(v.path, e.name, style), std::string(name), version};
+      f.entry = std::move(e);
+      found.push_back(std::move(f));
+    }
+    if (!versions) {
+      sortByKey(
+          found, first, [](const Found& f) { return Upper(f.entry.name); },
+          [](const std::string& a, const std::string& b) { return a < b; });
+      continue;
+    }
+    sortVersions(found, first);
+    std::vector<Found> group(std::make_move_iterator(found.begin() + static_cast<std::ptrdiff_t>(first)),
+                             std::make_move_iterator(found.end()));
+    found.resize(first);
+    for (auto& f : pickVersions(std::move(group), spec)) found.push_back(std::move(f));
+  }
+  return found;
+}
+
+std::string Mapper::SpecDir(std::string_view hostDir) const {
+  const PathStyle style = Style();
+  std::string clean = CleanPath(hostDir, style);
+  std::string_view rest = clean;
+  std::string out;
+  if (windows) {
+    std::string_view vol = VolumeName(clean, style);
+    out = Upper(vol);
+    if (!out.empty() && out.back() == ':') out.pop_back();
+    rest.remove_prefix(vol.size());
+  } else {
+    out = "ROOT";
+  }
+  out += ":[";
+  bool any = false;
+  while (!rest.empty()) {
+    size_t end = rest.find_first_of("/\\");
+    std::string_view part = rest.substr(0, end);
+    if (!part.empty()) {
+      if (any) out += '.';
+      out += Escape(part);
+      any = true;
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  if (!any) out += "000000";
+  out += ']';
+  return out;
+}
+
+std::string Mapper::PathName(std::string_view hostPath) const {
+  const PathStyle style = Style();
+  std::string base = BaseName(hostPath, style);
+  std::string_view name = base;
+  int version = 1;
+  if (versions) {
+    NameVersion nv = SplitVersion(name);
+    name = nv.name;
+    version = nv.version;
+  }
+  NameType nt = SplitName(name);
+  return SpecDir(ParentPath(hostPath, style)) + DisplayVersion(nt.name, nt.type, version);
+}
+
+std::string Mapper::FullName(std::string_view hostDir, const DirEntry& entry) const {
+  return SpecDir(hostDir) + EntryName(entry);
+}
+
+std::string Mapper::EntryName(const DirEntry& entry) const {
+  if (!versions || entry.isDir) return spec::EntryName(entry.name, entry.isDir);
+  NameVersion nv = SplitVersion(entry.name);
+  NameType nt = SplitName(nv.name);
+  return DisplayVersion(nt.name, nt.type, nv.version);
+}
+
+NextFile Mapper::NextVersion(std::string_view hostDir, std::string_view hostName) const {
+  const PathStyle style = Style();
+  if (!versions) return {JoinPath(hostDir, hostName, style), 1};
+  auto existing = versionsOf(*this, CleanPath(hostDir, style), hostName);
+  if (existing.empty()) return {JoinPath(hostDir, hostName, style), 1};
+  // The newest is the highest version; sortVersions puts it first unless two spellings of
+  // the name upper-case differently (ß and ẞ), so look at all of them.
+  const Found* newest = &existing.front();
+  for (const auto& f : existing) {
+    if (f.version > newest->version) newest = &f;
+  }
+  int version = std::min(newest->version + 1, kMaxVersion);
+  std::string name = newest->name;
+  if (version > 1) name += ";" + std::to_string(version);
+  return {JoinPath(hostDir, name, style), version};
+}
+
+}  // namespace korvane::spec
