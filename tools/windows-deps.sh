@@ -18,11 +18,14 @@ triple=x86_64-w64-mingw32
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/korvane
 prefix=${KORVANE_WINDOWS_DEPS:-$cache/mingw-w64}
 
-export DEBIAN_FRONTEND=noninteractive
+# Package installs and the apt sources need root; sudo serves when this is not root.
+sudo=()
+[[ $(id -u) == 0 ]] || sudo=(sudo)
+as_root() { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "$@"; }
 apt_updated=0
 apt_update() {
   if [[ $apt_updated == 0 ]]; then
-    apt-get -qq update >/dev/null
+    as_root apt-get -qq update >/dev/null
     apt_updated=1
   fi
 }
@@ -39,7 +42,7 @@ done
 if ((${#missing[@]})); then
   say "installing ${missing[*]}"
   apt_update
-  apt-get -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
+  as_root apt-get -qq install -y --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 mkdir -p "$cache" "$prefix/include" "$prefix/lib" "$prefix/share/korvane"
@@ -57,7 +60,7 @@ ensure_deb_src() {
     local deb=/etc/apt/sources.list.d/debian.sources
     [[ -f $deb ]] || die "no $deb to derive a deb-src entry from"
     say "adding deb-src entries (from $deb)"
-    sed -e 's/^Types:.*/Types: deb-src/' "$deb" >/etc/apt/sources.list.d/debian-src.sources
+    sed -e 's/^Types:.*/Types: deb-src/' "$deb" | as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
   fi
   apt_updated=0
   apt_update
