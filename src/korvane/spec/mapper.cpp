@@ -236,7 +236,9 @@ Result<std::string> foldedDir(const Mapper& m, const Located& loc) {
   return caseFold(m, loc.typed);
 }
 
-// Sorts records by key, keeping the order of records with equal keys.
+// Sorts the records from position from on by key, keeping the order of records with equal
+// keys. The position breaks ties, which keeps the order as a stable sort would without the
+// temporary buffer that one takes.
 template <typename Key, typename Less>
 void sortByKey(std::vector<Found>& list, size_t from, Key key, Less less) {
   if (list.size() - from < 2) return;
@@ -244,7 +246,11 @@ void sortByKey(std::vector<Found>& list, size_t from, Key key, Less less) {
   std::vector<std::pair<K, size_t>> keyed;
   keyed.reserve(list.size() - from);
   for (size_t i = from; i < list.size(); ++i) keyed.emplace_back(key(list[i]), i);
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) { return less(a.first, b.first); });
+  std::sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    if (less(a.first, b.first)) return true;
+    if (less(b.first, a.first)) return false;
+    return a.second < b.second;
+  });
   std::vector<Found> sorted;
   sorted.reserve(keyed.size());
   for (auto& k : keyed) sorted.push_back(std::move(list[k.second]));
@@ -262,22 +268,23 @@ void sortVersions(std::vector<Found>& list, size_t from) {
       });
 }
 
-// The version pattern read as a decimal number with an optional sign; nothing when it is
-// not one (or too large to name any version or position).
-std::optional<long> versionNumber(std::string_view text) {
+// Reads the version pattern as a decimal number with an optional sign into n; false when it
+// is not one (or too large to name any version or position).
+bool versionNumber(std::string_view text, long& n) {
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty()) return std::nullopt;
-  long n = 0;
+  if (text.empty()) return false;
+  n = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
+    if (c < '0' || c > '9') return false;
     n = n * 10 + (c - '0');
-    if (n > 1000000000L) return std::nullopt;
+    if (n > 1000000000L) return false;
   }
-  return negative ? -n : n;
+  if (negative) n = -n;
+  return true;
 }
 
 // Chooses among the versions of each file of a sorted list (groups of the same directory
@@ -287,9 +294,9 @@ std::optional<long> versionNumber(std::string_view text) {
 std::vector<Found> pickVersions(std::vector<Found> list, const Spec& spec) {
   std::string_view pattern = (spec.hasVersion && !spec.version.empty()) ? std::string_view(spec.version) : "0";
   const bool wild = hasWildChar(pattern);
-  const std::optional<long> number = wild ? std::nullopt : versionNumber(pattern);
+  long number = 0;
   std::vector<Found> kept;
-  if (!wild && !number) return kept;
+  if (!wild && !versionNumber(pattern, number)) return kept;
   for (size_t start = 0; start < list.size();) {
     size_t end = start + 1;
     while (end < list.size() && list[end].dir == list[start].dir && equalFold(list[end].name, list[start].name)) ++end;
@@ -297,10 +304,10 @@ std::vector<Found> pickVersions(std::vector<Found> list, const Spec& spec) {
       bool keep = false;
       if (wild) {
         keep = Wild(pattern, std::to_string(list[i].version));
-      } else if (*number > 0) {
-        keep = list[i].version == *number;
+      } else if (number > 0) {
+        keep = list[i].version == number;
       } else {
-        keep = static_cast<long>(i - start) == -*number;
+        keep = static_cast<long>(i - start) == -number;
       }
       if (keep) kept.push_back(std::move(list[i]));
     }
@@ -319,9 +326,9 @@ std::vector<Found> versionsOf(const Mapper& m, const std::string& dir, std::stri
     if (e.isDir) continue;
     NameVersion nv = SplitVersion(e.name);
     if (!equalFold(nv.name, name)) continue;
-    Found f{dir, {}, appendName(dir, e.name, m.Style()), std::string(nv.name), nv.version};
-    f.entry = std::move(e);
-    out.push_back(std::move(f));
+    std::string path = appendName(dir, e.name, m.Style());
+    std::string stripped(nv.name);
+    out.push_back(Found{dir, std::move(e), std::move(path), std::move(stripped), nv.version});
   }
   sortVersions(out, 0);
   return out;
@@ -463,9 +470,9 @@ Result<std::vector<Found>> Mapper::Find(const Spec& spec) const {
         NameType nt = SplitName(name);
         if (!spec.Match(nt.name, nt.type)) continue;
       }
-      Found f{v.path, {}, appendName(v.path, e.name, style), std::string(name), version};
-      f.entry = std::move(e);
-      found.push_back(std::move(f));
+      std::string path = appendName(v.path, e.name, style);
+      std::string stripped(name);
+      found.push_back(Found{v.path, std::move(e), std::move(path), std::move(stripped), version});
     }
     if (!versions) {
       sortByKey(
