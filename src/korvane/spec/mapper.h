@@ -91,17 +91,18 @@ struct Mapper {
   duzevavad::Result<std::string> Dir(const Spec& spec) const;
 
   // The host path of one file, existing or to be created: the directory of Dir in the
-  // host's spelling, and the first listed entry equal to name and type ignoring case, or
-  // else the name and type as typed. A lone-dot type adds nothing (README. is README). With
-  // versions, the first version the specification's version selects. Fails only as Dir.
+  // host's spelling, and in it the entry spelled exactly as name and type, else the first
+  // listed entry equal to them ignoring case, else name and type as typed. A lone-dot type
+  // adds nothing (README. is README). With versions, the first version the specification's
+  // version selects. Fails only as Dir.
   duzevavad::Result<std::string> File(const Spec& spec) const;
 
   // The host directories a specification's directory part denotes, sorted by byte order:
-  // its components up to the first wildcard must exist (else the ErrNotFound or listing
-  // error); each wildcard component is matched against the sub-directories of the
-  // directories found so far, ignoring case (unreadable ones are skipped); with the
-  // ellipsis each directory and every directory below it, links not followed, unreadable
-  // ones kept but not entered.
+  // its device and its components up to the first wildcard must exist (else the device's
+  // error, ErrNotFound wrapped with "open <path>", or the listing error); each later
+  // component is matched as a wildcard against the sub-directories of the directories found
+  // so far, ignoring case (unreadable ones are skipped); with the ellipsis each directory and
+  // every directory below it, links not entered, unreadable ones kept but not entered.
   duzevavad::Result<std::vector<std::string>> Dirs(const Spec& spec) const;
 
   // The files and directories that match: the directories of Dirs in order, in each the
