@@ -60,7 +60,7 @@ int run(const std::vector<std::string>& args) {
   auto in = hollin::StdReader();
   auto host = hollin::OsHost();
   bool console = hollin::IsConsole(hollin::Stream::In);
-  korvane::lineedit::Editor editor(*in, *out, console);
+  korvane::lineedit::Editor editor(*in, *out, korvane::lineedit::StdConsole());
   return korvane::session::Run({editor, *in, *out, *err, *host, console}, opts);
 }
 
