@@ -52,4 +52,9 @@ void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// lexical.cpp
+// Runs the lexical function of that exact (upper-case) name; an unknown name is the
+// UNDFUN lexError. Arguments may be moved out of args.
+duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::vector<expr::Value>& args);
+
 }  // namespace korvane::shell

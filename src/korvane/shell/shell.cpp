@@ -56,8 +56,9 @@ std::string_view stripComment(std::string_view text) {
   return text;
 }
 
-Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host)
-    : Out(&out), Err(&err), In(&in), host_(host) {
+Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host,
+             duzevavad::hollin::SystemInfo& system)
+    : Out(&out), Err(&err), In(&in), host_(host), system_(system) {
   started = host.Now();
   frames.emplace_back();
 

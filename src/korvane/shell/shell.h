@@ -15,6 +15,7 @@
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
 #include "duzevavad/hollin/host.h"
+#include "duzevavad/hollin/sysinfo.h"
 #include "korvane/cli/cli.h"
 #include "korvane/expr/expr.h"
 
@@ -122,8 +123,10 @@ duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
 
 class Shell final : public expr::Env {
  public:
-  // New: a shell writing to out and err, reading command lines from in, on the given host.
-  Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host);
+  // New: a shell writing to out and err, reading command lines from in, on the given host,
+  // whose system facts come from system.
+  Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host,
+        duzevavad::hollin::SystemInfo& system = duzevavad::hollin::OsSystemInfo());
 
   // Runs one command line typed by the user and everything it starts.
   void Command(std::string_view line);
@@ -193,6 +196,8 @@ class Shell final : public expr::Env {
 
   // The host this shell runs on.
   duzevavad::hollin::Host& host() { return host_; }
+  // The system facts of this shell's host (processes, memory, release, processors).
+  duzevavad::hollin::SystemInfo& system() { return system_; }
 
   // Fields of the interpreter record. Upper-case names are the ones the session and the
   // editors set; the others belong to the command handlers.
@@ -231,6 +236,7 @@ class Shell final : public expr::Env {
   expr::Value special_;
 
   duzevavad::hollin::Host& host_;
+  duzevavad::hollin::SystemInfo& system_;
 };
 
 // The token line of a message: a blank, a backslash, the text and a backslash.

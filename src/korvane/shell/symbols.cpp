@@ -94,9 +94,8 @@ const Value* Shell::Symbol(std::string_view name) {
   return nullptr;
 }
 
-duzevavad::Result<Value> Shell::Call(std::string_view name, std::vector<Value>&) {
-  return lexError(status::kExpsyn,
-                  {"%DCL-W-UNDFUN, function " + std::string(name) + " is undefined or used incorrectly"});
+duzevavad::Result<Value> Shell::Call(std::string_view name, std::vector<Value>& args) {
+  return callLexical(*this, name, args);
 }
 
 void Shell::SetSymbol(std::string_view name, Value value, bool global) {

@@ -1,0 +1,44 @@
+// The lexical functions' shared pieces: the argument accessors and the functions of the
+// table, which live in files by theme (lexical.cpp, lexical_time.cpp, lexical_text.cpp).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "duzevavad/base/result.h"
+#include "duzevavad/hollin/host.h"
+#include "korvane/expr/expr.h"
+#include "korvane/shell/shell.h"
+
+namespace korvane::shell::lexical {
+
+using Args = std::vector<expr::Value>;
+using Result = duzevavad::Result<expr::Value>;
+
+// The i-th argument as text (integers in decimal), empty when there is none. A string is
+// moved out of args, so each argument is taken once.
+std::string takeArg(Args& args, size_t i);
+
+// The i-th argument's Integer, or def when there is none or its text is empty.
+int64_t argInt(const Args& args, size_t i, int64_t def);
+
+// Time: lexical_time.cpp.
+Result cvtime(Shell& sh, Args& args);
+Result timeNow(Shell& sh, Args& args);
+
+// The local moment a time text names: empty or NOW, TODAY, TOMORROW, YESTERDAY, or one of
+// the absolute forms (day-MON-year or year-mm-dd, with a time of day after a blank or
+// the first ":"). Fails with the IVTIME lexError.
+duzevavad::Result<duzevavad::hollin::CivilTime> parseTime(std::string_view text, const duzevavad::hollin::Host& host);
+
+// The absolute format, trimmed of its leading blank.
+std::string absoluteTime(const duzevavad::hollin::CivilTime& t);
+
+// Text: lexical_text.cpp.
+Result cvsi(Shell& sh, Args& args);
+Result cvui(Shell& sh, Args& args);
+Result edit(Shell& sh, Args& args);
+Result fao(Shell& sh, Args& args);
+
+}  // namespace korvane::shell::lexical
