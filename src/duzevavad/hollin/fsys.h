@@ -1,0 +1,70 @@
+// The interpreter's file system: a Files passed every path through a naming hook
+// first (the interpreter's host paths become slash paths), with the helpers every file
+// command shares (whole-file reads and writes, MkdirAll, SameFile) and the optional
+// capabilities turned into plain operations.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "duzevavad/hollin/files.h"
+
+namespace duzevavad::hollin {
+
+// Turns a path as the caller has it into the slash form of a Files.
+using NameHook = std::function<std::string(std::string_view)>;
+
+class Fsys {
+ public:
+  // files must outlive the Fsys. The interpreter gives OSFiles and ShellPath.
+  Fsys(Files& files, NameHook name) : f_(files), name_(std::move(name)) {}
+
+  Files& files() const { return f_; }
+
+  // Opens for reading only.
+  Result<std::unique_ptr<File>> Open(std::string_view path);
+  // Opens for reading and writing, made when missing (permission 666 octal), emptied.
+  Result<std::unique_ptr<File>> Create(std::string_view path);
+  Result<std::unique_ptr<File>> OpenFile(std::string_view path, OpenFlag flags, FileMode perm);
+  // The whole file; the error of opening or reading.
+  Result<std::string> ReadFile(std::string_view path);
+  // Replaces the file's content with data, making the file with perm when missing; the
+  // error of opening or writing, else of closing.
+  Result<void> WriteFile(std::string_view path, std::string_view data, FileMode perm);
+
+  Result<FileInfo> Stat(std::string_view path);
+  Result<FileInfo> Lstat(std::string_view path);
+  Result<std::vector<DirEntry>> ReadDir(std::string_view path);
+  Result<void> Remove(std::string_view path);
+  Result<void> Chtimes(std::string_view path, std::optional<Time> access, std::optional<Time> modified);
+  // Both paths pass through the hook.
+  Result<void> Rename(std::string_view from, std::string_view to);
+
+  // Makes the directory and every missing parent. An existing directory is success;
+  // an existing file on the way is ErrNotDir with the text "mkdir path: not a
+  // directory"; an ErrExist from making a level counts as success.
+  Result<void> MkdirAll(std::string_view path, FileMode perm);
+
+  // The optional capabilities; when the Files lacks them, ErrNotSupported with the text
+  // "op path: not supported by these files" naming the path as given.
+  Result<void> Chmod(std::string_view path, FileMode perm);
+  // Only the link's path passes through the hook; the target is stored as given.
+  Result<void> Symlink(std::string_view target, std::string_view link);
+  Result<std::string> Readlink(std::string_view path);
+
+  // True when both paths name one existing file: by the host's identity when both
+  // details carry one, else by comparing the cleaned slash paths. False when either
+  // cannot be read.
+  bool SameFile(std::string_view a, std::string_view b);
+
+ private:
+  Result<void> mkdirAll(const std::string& path, FileMode perm);
+
+  Files& f_;
+  NameHook name_;
+};
+
+}  // namespace duzevavad::hollin

@@ -1,0 +1,281 @@
+// The host file system on POSIX systems. Shell paths are host paths here.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "duzevavad/hollin/files.h"
+#include "duzevavad/hollin/paths.h"
+
+namespace duzevavad::hollin {
+namespace {
+
+const ErrorKind& kindOf(int err) {
+  switch (err) {
+    case ENOENT: return ErrNotExist;
+    case EEXIST: return ErrExist;
+    case EACCES:
+    case EPERM: return ErrPermission;
+    case ENOTDIR: return ErrNotDir;
+    default: return ErrFile;
+  }
+}
+
+Error errnoError(std::string_view op, std::string_view path, int err) {
+  return PathError(kindOf(err), op, path, std::generic_category().message(err));
+}
+
+Time timeOf(const timespec& ts) {
+  using namespace std::chrono;
+  return Time(duration_cast<Clock::duration>(seconds(ts.tv_sec) + nanoseconds(ts.tv_nsec)));
+}
+
+timespec timespecOf(Time t) {
+  using namespace std::chrono;
+  auto ns = duration_cast<nanoseconds>(t.time_since_epoch()).count();
+  timespec ts{};
+  ts.tv_sec = static_cast<time_t>(ns / 1000000000);
+  ts.tv_nsec = static_cast<long>(ns % 1000000000);
+  if (ts.tv_nsec < 0) {
+    ts.tv_nsec += 1000000000;
+    --ts.tv_sec;
+  }
+  return ts;
+}
+
+FileMode kindBits(mode_t m) {
+  switch (m & S_IFMT) {
+    case S_IFDIR: return kModeDir;
+    case S_IFLNK: return kModeSymlink;
+    case S_IFIFO: return kModeNamedPipe;
+    case S_IFSOCK: return kModeSocket;
+    case S_IFCHR: return kModeDevice | kModeCharDevice;
+    case S_IFBLK: return kModeDevice;
+    case S_IFREG: return 0;
+    default: return kModeIrregular;
+  }
+}
+
+FileInfo infoOf(std::string name, const struct stat& st) {
+  FileInfo fi;
+  fi.name = std::move(name);
+  fi.size = st.st_size;
+  fi.mode = kindBits(st.st_mode) | (st.st_mode & kModePerm);
+  fi.modTime = timeOf(st.st_mtim);
+  fi.isDir = S_ISDIR(st.st_mode);
+  fi.id = FileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return fi;
+}
+
+std::string joinPath(std::string_view dir, std::string_view name) {
+  std::string out(dir);
+  if (!out.ends_with('/')) out += '/';
+  out += name;
+  return out;
+}
+
+Result<FileInfo> lstatPath(const std::string& path, std::string name) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errnoError("lstat", path, errno);
+  return infoOf(std::move(name), st);
+}
+
+class PosixFile final : public File {
+ public:
+  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixFile() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  Result<void> Close() override {
+    if (fd_ < 0) return PathError(ErrFile, "close", path_, "file already closed");
+    int fd = fd_;
+    fd_ = -1;
+    // The descriptor is gone even when close reports an error, so it is never retried.
+    if (::close(fd) != 0 && errno != EINTR) return errnoError("close", path_, errno);
+    return {};
+  }
+
+  Result<size_t> Read(char* buf, size_t size) override {
+    if (fd_ < 0) return PathError(ErrFile, "read", path_, "file already closed");
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, size);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno != EINTR) return errnoError("read", path_, errno);
+    }
+  }
+
+  Result<size_t> Write(std::string_view data) override {
+    if (fd_ < 0) return PathError(ErrFile, "write", path_, "file already closed");
+    size_t done = 0;
+    while (done < data.size()) {
+      ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return errnoError("write", path_, errno);
+      }
+      done += static_cast<size_t>(n);
+    }
+    return done;
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// Listed entries read their details from the directory's path when asked.
+class PosixDir final : public EntrySource {
+ public:
+  explicit PosixDir(std::string path) : path_(std::move(path)) {}
+  Result<FileInfo> EntryInfo(const std::string& name) const override { return lstatPath(joinPath(path_, name), name); }
+
+ private:
+  std::string path_;
+};
+
+FileMode kindOfDirent(unsigned char type) {
+  switch (type) {
+    case DT_DIR: return kModeDir;
+    case DT_LNK: return kModeSymlink;
+    case DT_REG: return 0;
+    case DT_FIFO: return kModeNamedPipe;
+    case DT_SOCK: return kModeSocket;
+    case DT_CHR: return kModeDevice | kModeCharDevice;
+    case DT_BLK: return kModeDevice;
+    default: return kModeIrregular;
+  }
+}
+
+class PosixFiles final : public Files, public Chmoder, public Linker {
+ public:
+  Result<void> Chtimes(std::string_view path, std::optional<Time> access, std::optional<Time> modified) override {
+    std::string p(path);
+    timespec times[2];
+    times[0] = access ? timespecOf(*access) : timespec{0, UTIME_OMIT};
+    times[1] = modified ? timespecOf(*modified) : timespec{0, UTIME_OMIT};
+    if (::utimensat(AT_FDCWD, p.c_str(), times, 0) != 0) return errnoError("chtimes", p, errno);
+    return {};
+  }
+
+  Result<FileInfo> Lstat(std::string_view path) override {
+    std::string p(path);
+    return lstatPath(p, SlashBase(p));
+  }
+
+  Result<void> Mkdir(std::string_view path, FileMode perm) override {
+    std::string p(path);
+    if (::mkdir(p.c_str(), perm & kModePerm) != 0) return errnoError("mkdir", p, errno);
+    return {};
+  }
+
+  Result<std::unique_ptr<File>> OpenFile(std::string_view path, OpenFlag flags, FileMode perm) override {
+    std::string p(path);
+    int oflags = O_CLOEXEC;
+    switch (AccessOf(flags)) {
+      case OpenFlag::WriteOnly: oflags |= O_WRONLY; break;
+      case OpenFlag::ReadWrite: oflags |= O_RDWR; break;
+      default: oflags |= O_RDONLY; break;
+    }
+    if (Has(flags, OpenFlag::Create)) oflags |= O_CREAT;
+    if (Has(flags, OpenFlag::Truncate)) oflags |= O_TRUNC;
+    if (Has(flags, OpenFlag::Append)) oflags |= O_APPEND;
+    if (Has(flags, OpenFlag::Exclusive)) oflags |= O_EXCL;
+    int fd;
+    do {
+      fd = ::open(p.c_str(), oflags, perm & kModePerm);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errnoError("open", p, errno);
+    return std::unique_ptr<File>(std::make_unique<PosixFile>(fd, p));
+  }
+
+  // One pass over the directory; the kind comes from d_type, and only an entry whose
+  // file system leaves d_type unknown costs a stat of its own.
+  Result<std::vector<DirEntry>> ReadDir(std::string_view path) override {
+    std::string p(path);
+    DIR* dir = ::opendir(p.c_str());
+    if (dir == nullptr) return errnoError("open", p, errno);
+    auto source = std::make_shared<const PosixDir>(p);
+    std::vector<DirEntry> entries;
+    for (;;) {
+      errno = 0;
+      dirent* d = ::readdir(dir);
+      if (d == nullptr) break;
+      std::string_view name = d->d_name;
+      if (name == "." || name == "..") continue;
+      FileMode type = kindOfDirent(d->d_type);
+      if (d->d_type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+        type = kindBits(st.st_mode);
+      }
+      entries.emplace_back(std::string(name), type, source);
+    }
+    int err = errno;
+    ::closedir(dir);
+    if (err != 0) return errnoError("readdirent", p, err);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirEntry& a, const DirEntry& b) { return a.Name() < b.Name(); });
+    return entries;
+  }
+
+  // A file or an empty directory: unlink first; when that fails, rmdir, and the error
+  // that fits the thing that is there is returned.
+  Result<void> Remove(std::string_view path) override {
+    std::string p(path);
+    if (::unlink(p.c_str()) == 0) return {};
+    int unlinkErr = errno;
+    if (::rmdir(p.c_str()) == 0) return {};
+    int rmdirErr = errno;
+    return errnoError("remove", p, rmdirErr == ENOTDIR ? unlinkErr : rmdirErr);
+  }
+
+  Result<void> Rename(std::string_view from, std::string_view to) override {
+    std::string f(from), t(to);
+    if (::rename(f.c_str(), t.c_str()) != 0) return errnoError("rename", f + " " + t, errno);
+    return {};
+  }
+
+  Result<FileInfo> Stat(std::string_view path) override {
+    std::string p(path);
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return errnoError("stat", p, errno);
+    return infoOf(SlashBase(p), st);
+  }
+
+  Result<void> Chmod(std::string_view path, FileMode perm) override {
+    std::string p(path);
+    if (::chmod(p.c_str(), perm & kModePerm) != 0) return errnoError("chmod", p, errno);
+    return {};
+  }
+
+  Result<std::string> Readlink(std::string_view path) override {
+    std::string p(path);
+    std::string buf(256, '\0');
+    for (;;) {
+      ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+      if (n < 0) return errnoError("readlink", p, errno);
+      if (static_cast<size_t>(n) < buf.size()) {
+        buf.resize(static_cast<size_t>(n));
+        return buf;
+      }
+      buf.resize(buf.size() * 2);
+    }
+  }
+
+  Result<void> Symlink(std::string_view target, std::string_view link) override {
+    std::string t(target), l(link);
+    if (::symlink(t.c_str(), l.c_str()) != 0) return errnoError("symlink", t + " " + l, errno);
+    return {};
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Files> OSFiles() { return std::make_unique<PosixFiles>(); }
+
+}  // namespace duzevavad::hollin

@@ -1,0 +1,12 @@
+// Path forms on POSIX hosts: shell paths and host paths are the same text.
+#include "duzevavad/hollin/paths.h"
+
+namespace duzevavad::hollin {
+
+bool IsWindowsHost() { return false; }
+
+std::string ShellPath(std::string_view hostPath) { return std::string(hostPath); }
+
+std::string HostPath(std::string_view shellPath) { return std::string(shellPath); }
+
+}  // namespace duzevavad::hollin
