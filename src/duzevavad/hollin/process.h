@@ -164,6 +164,15 @@ Result<std::string> FindProgram(std::string_view name, const std::vector<std::st
                                 const std::vector<std::string>& extensions,
                                 const std::function<bool(const std::string&)>& isFile);
 
+// The host's own program search, as its command shells do it. A name holding a path
+// separator (or, on Windows, a drive colon) is a host path tried as it is; any other
+// name is looked for in the directories of the PATH variable (";" between them on
+// Windows, ":" elsewhere), where a relative directory (an empty entry, ".") is skipped
+// so that nothing is found only relative to the current directory. On Windows each try
+// also adds the extensions of PATHEXT, as LookPath does. The result is a shell path;
+// ErrExecutableNotFound when nothing matches.
+Result<std::string> HostLookPath(std::string_view name);
+
 // This program's own arguments in UTF-8: on Windows read again from the Unicode command
 // line (argv holds only the ANSI code page's rendering), elsewhere argv as it is.
 std::vector<std::string> ProgramArguments(int argc, char** argv);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,27 @@ TEST(LookPath, Host) {
   EXPECT_TRUE(missing.error().Is(ErrExecutableNotFound));
   EXPECT_EQ(missing.error().Text(), IsWindowsHost() ? "executable file not found in %PATH%: no-such-program"
                                                     : "executable file not found in $PATH: no-such-program");
+}
+
+TEST(HostLookPath, SearchesThePathVariable) {
+  // The host's own shell is on its PATH; the result is an absolute shell path.
+  std::string shell = IsWindowsHost() ? "cmd" : "sh";
+  auto found = HostLookPath(shell);
+  ASSERT_TRUE(found) << found.error().Text();
+  EXPECT_TRUE(found->starts_with("/")) << *found;
+  std::string lowered = *found;
+  for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_TRUE(lowered.ends_with(IsWindowsHost() ? "/cmd.exe" : "/sh")) << *found;
+
+  // The test's directory is not on PATH: the program there is found only by a path,
+  // and on Windows the extension may be left out.
+  auto bare = HostLookPath("hollin_child");
+  ASSERT_FALSE(bare);
+  EXPECT_TRUE(bare.error().Is(ErrExecutableNotFound));
+  auto direct = HostLookPath(HostPath(workDir() + "/hollin_child"));
+  ASSERT_TRUE(direct) << direct.error().Text();
+  EXPECT_EQ(*direct, childPath());
+  EXPECT_TRUE(HostLookPath(HostPath(workDir() + "/no-such-program")).error().Is(ErrExecutableNotFound));
 }
 
 TEST(Start, ArgumentsArriveExactly) {

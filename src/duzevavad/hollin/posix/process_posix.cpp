@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -334,6 +335,20 @@ class PosixProcesses final : public Processes {
 }  // namespace
 
 std::unique_ptr<Processes> OSProcesses() { return std::make_unique<PosixProcesses>(); }
+
+Result<std::string> HostLookPath(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) return FindProgram(name, {}, {""}, isProgramFile);
+  std::vector<std::string> dirs;
+  const char* path = std::getenv("PATH");
+  std::string_view list = path == nullptr ? std::string_view() : std::string_view(path);
+  while (!list.empty()) {
+    size_t colon = list.find(':');
+    std::string_view dir = list.substr(0, colon);
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    if (dir.starts_with('/')) dirs.emplace_back(dir);
+  }
+  return FindProgram(name, dirs, {""}, isProgramFile);
+}
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 

@@ -392,6 +392,28 @@ class WindowsProcesses final : public Processes {
 
 std::unique_ptr<Processes> OSProcesses() { return std::make_unique<WindowsProcesses>(); }
 
+Result<std::string> HostLookPath(std::string_view name) {
+  std::vector<std::string> exts = programExtensions();
+  if (name.find_first_of(":\\/") != std::string_view::npos) {
+    std::string path = WindowsShellPath(name);
+    for (const std::string& ext : exts) {
+      if (isFile(path + ext)) return path + ext;
+    }
+    return Wrap(ErrExecutableNotFound, name);
+  }
+  std::vector<std::string> dirs;
+  std::string list = Narrow(getenvWide(L"PATH").value_or(L""));
+  size_t at = 0;
+  while (at < list.size()) {
+    size_t semi = list.find(';', at);
+    if (semi == std::string::npos) semi = list.size();
+    std::string dir = WindowsShellPath(list.substr(at, semi - at));
+    if (dir.starts_with('/')) dirs.push_back(std::move(dir));
+    at = semi + 1;
+  }
+  return FindProgram(name, dirs, exts, isFile);
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   int n = 0;
   wchar_t** wargv = CommandLineToArgvW(GetCommandLineW(), &n);
