@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "duzevavad/hollin/testing/fake_host.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
 int main(int argc, char** argv) {
@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   long n = argc > 1 ? std::atol(argv[1]) : 1000000;
 
-  duzevavad::hollin::testing::FakeHost host;
+  shell::testing::FakePlatform world;
   duzevavad::StringWriter out, err;
   shell::testing::ScriptReader in({});
-  shell::Shell sh(out, err, in, host);
+  shell::Shell sh(out, err, in, world.platform());
   sh.SetSymbol("A", expr::Value::Int(41), false);
   sh.SetSymbol("B", expr::Value::Int(100), false);
   sh.SetSymbol("S", expr::Value::Str("xyz"), false);

@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "duzevavad/buildinfo/buildinfo.h"
+#include "duzevavad/hollin/files.h"
 #include "duzevavad/hollin/host.h"
+#include "duzevavad/hollin/paths.h"
+#include "duzevavad/hollin/process.h"
+#include "duzevavad/hollin/sysinfo.h"
 #include "korvane/lineedit/lineedit.h"
 #include "korvane/session/session.h"
 
@@ -59,14 +63,17 @@ int run(const std::vector<std::string>& args) {
 
   auto in = hollin::StdReader();
   auto host = hollin::OsHost();
+  auto files = hollin::OSFiles();
+  auto procs = hollin::OSProcesses();
+  korvane::shell::Platform platform{*host, hollin::OsSystemInfo(), *files, *procs, hollin::IsWindowsHost()};
   bool console = hollin::IsConsole(hollin::Stream::In);
   korvane::lineedit::Editor editor(*in, *out, korvane::lineedit::StdConsole());
-  return korvane::session::Run({editor, *in, *out, *err, *host, console}, opts);
+  return korvane::session::Run({editor, *in, *out, *err, platform, console}, opts);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+  std::vector<std::string> args = duzevavad::hollin::ProgramArguments(argc, argv);
   return run(args);
 }

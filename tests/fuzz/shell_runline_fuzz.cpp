@@ -4,15 +4,15 @@
 #include <string_view>
 
 #include "korvane/shell/shell.h"
-#include "duzevavad/hollin/testing/fake_host.h"
+#include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvane::shell;
-  static duzevavad::hollin::testing::FakeHost host;
+  static testing::FakePlatform world;  // the fuzzer's files may pile up: one run is short
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
-  Shell sh(out, err, in, host);
+  Shell sh(out, err, in, world.platform());
   std::string_view text(reinterpret_cast<const char*>(data), size);
   // Each line of the input is one command, as a session would give it.
   while (!text.empty() && !sh.done) {

@@ -54,8 +54,11 @@ $ SHOW LOGICAL *
   "SYS$COMMAND" = "_TTA0:"
   "SYS$ERROR" = "_TTA0:"
   "SYS$INPUT" = "_TTA0:"
+~   "SYS\$LOGIN" = "[A-Z]+:\[.*\]"
+~   "SYS\$LOGIN_DEVICE" = "[A-Z]+:"
 ~   "SYS\$NODE" = "[A-Z0-9_-]+::"
   "SYS$OUTPUT" = "_TTA0:"
+~   "SYS\$SCRATCH" = "[A-Z]+:\[.*\]"
 ~   "SYS\$SYSDEVICE" = "(ROOT|C):"
   "SYS$TIMEZONE_DIFFERENTIAL" = "0"
 exit: 0
@@ -69,6 +72,7 @@ $ SHOW LOGICAL SYS$%%%%%
 
   "SYS$ERROR" = "_TTA0:"
   "SYS$INPUT" = "_TTA0:"
+~   "SYS\$LOGIN" = "[A-Z]+:\[.*\]"
 $ SHOW LOGICAL
 
 (LNM$PROCESS_TABLE)
@@ -77,8 +81,11 @@ $ SHOW LOGICAL
   "SYS$COMMAND" = "_TTA0:"
   "SYS$ERROR" = "_TTA0:"
   "SYS$INPUT" = "_TTA0:"
+~   "SYS\$LOGIN" = "[A-Z]+:\[.*\]"
+~   "SYS\$LOGIN_DEVICE" = "[A-Z]+:"
 ~   "SYS\$NODE" = "[A-Z0-9_-]+::"
   "SYS$OUTPUT" = "_TTA0:"
+~   "SYS\$SCRATCH" = "[A-Z]+:\[.*\]"
 ~   "SYS\$SYSDEVICE" = "(ROOT|C):"
   "SYS$TIMEZONE_DIFFERENTIAL" = "0"
   "TT" = "_TTA0:"

@@ -60,7 +60,7 @@ Result<std::string> readCommand(shell::Shell& sh, Reader& reader, lineedit::Edit
 
 int Run(Streams io, const Options& opts) {
   Reader reader(io.editor);
-  shell::Shell sh(io.out, io.err, reader, io.host);
+  shell::Shell sh(io.out, io.err, reader, io.platform);
   sh.Stdin = &io.in;
   sh.Interactive = io.inputIsConsole && !opts.HaveCommand && opts.Procedure.empty();
   if (io.inputIsConsole) {

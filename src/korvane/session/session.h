@@ -10,6 +10,7 @@
 #include "duzevavad/base/io.h"
 #include "duzevavad/hollin/host.h"
 #include "korvane/lineedit/lineedit.h"
+#include "korvane/shell/shell.h"
 
 namespace korvane::session {
 
@@ -31,7 +32,7 @@ struct Streams {
   duzevavad::Reader& in;
   duzevavad::Writer& out;
   duzevavad::Writer& err;
-  duzevavad::hollin::Host& host;
+  const shell::Platform& platform;
   bool inputIsConsole;
 };
 

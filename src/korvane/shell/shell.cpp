@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "duzevavad/base/format.h"
+#include "duzevavad/hollin/paths.h"
 #include "korvane/shell/commands.h"
 
 namespace korvane::shell {
@@ -56,9 +57,15 @@ std::string_view stripComment(std::string_view text) {
   return text;
 }
 
-Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host,
-             duzevavad::hollin::SystemInfo& system)
-    : Out(&out), Err(&err), In(&in), host_(host), system_(system) {
+Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
+    : Out(&out),
+      Err(&err),
+      In(&in),
+      fs(platform.files, [](std::string_view p) { return duzevavad::hollin::ShellPath(p); }),
+      host_(platform.host),
+      system_(platform.system),
+      procs_(platform.procs) {
+  auto& host = platform.host;
   started = host.Now();
   frames.emplace_back();
 
@@ -79,10 +86,23 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& 
   }
   User = user.empty() ? "USER" : cli::Upper(user);
 
-  home = host.HomeDirectory();
-  if (home.empty()) {
-    if (auto wd = host.WorkingDirectory()) home = *wd;
-  }
+  auto workingDir = host.WorkingDirectory();
+  mapper.windows = platform.windows;
+  mapper.defaultDir = workingDir ? *workingDir : std::string(platform.windows ? "\\" : "/");
+  mapper.translate = [this](std::string_view name) { return translate(name); };
+  mapper.readDir = [this](const std::string& hostPath) -> duzevavad::Result<std::vector<spec::DirEntry>> {
+    auto entries = fs.ReadDir(hostPath);
+    if (!entries) return entries.error();
+    std::vector<spec::DirEntry> out;
+    out.reserve(entries->size());
+    for (const auto& e : *entries) {
+      out.push_back({e.Name(), e.IsDir(), (e.Type() & duzevavad::hollin::kModeSymlink) != 0});
+    }
+    return out;
+  };
+
+  std::string homeDir = host.HomeDirectory();
+  if (homeDir.empty()) homeDir = mapper.defaultDir;
 
   logicals["SYS$NODE"] = Node + "::";
   std::string sysDevice = "ROOT:";
@@ -92,6 +112,29 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& 
   logicals["SYS$SYSDEVICE"] = sysDevice;
   for (const char* name : {"SYS$INPUT", "SYS$OUTPUT", "SYS$ERROR", "SYS$COMMAND", "TT"}) logicals[name] = "_TTA0:";
   logicals["SYS$TIMEZONE_DIFFERENTIAL"] = std::to_string(host.LocalTime(started).offsetSeconds);
+  setHome(homeDir, host.TempDirectory());
+}
+
+void Shell::setHome(std::string_view homePath, std::string_view tempPath) {
+  home = std::string(homePath);
+  std::string login = mapper.SpecDir(home);
+  logicals["SYS$LOGIN"] = login;
+  logicals["SYS$LOGIN_DEVICE"] = login.substr(0, login.find('['));
+  logicals["SYS$SCRATCH"] = mapper.SpecDir(tempPath);
+}
+
+std::string Shell::fullSpec(const spec::Spec& s) const {
+  std::string out;
+  if (auto dir = mapper.Dir(s)) {
+    out = mapper.SpecDir(*dir);
+  } else if (!s.device.empty()) {
+    out = s.device + ":";
+  }
+  out += spec::Escape(s.name);
+  out += '.';
+  out += spec::Escape(s.type.starts_with('.') ? std::string_view(s.type).substr(1) : std::string_view(s.type));
+  out += ';';
+  return out;
 }
 
 void Shell::Command(std::string_view line) {

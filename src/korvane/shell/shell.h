@@ -14,10 +14,13 @@
 
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
+#include "duzevavad/hollin/fsys.h"
 #include "duzevavad/hollin/host.h"
+#include "duzevavad/hollin/process.h"
 #include "duzevavad/hollin/sysinfo.h"
 #include "korvane/cli/cli.h"
 #include "korvane/expr/expr.h"
+#include "korvane/spec/mapper.h"
 
 namespace korvane::shell {
 
@@ -121,12 +124,22 @@ inline constexpr duzevavad::ErrorKind ErrLexical{"lexical function failed"};
 inline constexpr duzevavad::ErrorKind ErrInvalidArgument{"invalid argument to a lexical function"};
 duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
 
+// Everything outside the process that the interpreter reaches.
+struct Platform {
+  duzevavad::hollin::Host& host;
+  duzevavad::hollin::SystemInfo& system;
+  duzevavad::hollin::Files& files;  // paths in slash form
+  duzevavad::hollin::Processes& procs;
+  bool windows;  // host paths have drive letters and backslashes
+};
+
 class Shell final : public expr::Env {
  public:
-  // New: a shell writing to out and err, reading command lines from in, on the given host,
-  // whose system facts come from system.
-  Shell(Writer& out, Writer& err, LineReader& in, duzevavad::hollin::Host& host,
-        duzevavad::hollin::SystemInfo& system = duzevavad::hollin::OsSystemInfo());
+  // New: a shell writing to out and err and reading command lines from in, on a platform
+  // that must outlive it.
+  Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform);
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
 
   // Runs one command line typed by the user and everything it starts.
   void Command(std::string_view line);
@@ -198,6 +211,15 @@ class Shell final : public expr::Env {
   duzevavad::hollin::Host& host() { return host_; }
   // The system facts of this shell's host (processes, memory, release, processors).
   duzevavad::hollin::SystemInfo& system() { return system_; }
+  // Starts host programs.
+  duzevavad::hollin::Processes& procs() { return procs_; }
+
+  // Sets the login directory and the names SYS$LOGIN, SYS$LOGIN_DEVICE and SYS$SCRATCH.
+  void setHome(std::string_view homePath, std::string_view tempPath);
+  // The specification form of a file for messages: its directory as DEV:[DIR] (or the
+  // device and a colon when it does not resolve), the escaped name, ".", the escaped type
+  // and ";". Callers append the version.
+  std::string fullSpec(const spec::Spec& s) const;
 
   // Fields of the interpreter record. Upper-case names are the ones the session and the
   // editors set; the others belong to the command handlers.
@@ -209,6 +231,8 @@ class Shell final : public expr::Env {
   SymbolTable globals;
   std::vector<Frame> frames;
   std::map<std::string, std::string> logicals;
+  spec::Mapper mapper;  // its defaultDir is the default directory
+  duzevavad::hollin::Fsys fs;  // host paths in, converted for the platform's Files
   uint32_t status = status::kNormal;
   std::string prompt = "$ ";
   bool verify = false;
@@ -237,6 +261,7 @@ class Shell final : public expr::Env {
 
   duzevavad::hollin::Host& host_;
   duzevavad::hollin::SystemInfo& system_;
+  duzevavad::hollin::Processes& procs_;
 };
 
 // The token line of a message: a blank, a backslash, the text and a backslash.

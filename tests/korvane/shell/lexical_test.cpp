@@ -1,10 +1,9 @@
 // Lexical functions, called through the evaluator on a shell with a fixed host and clock.
 #include <gtest/gtest.h>
 
-#include "duzevavad/hollin/testing/fake_host.h"
-#include "duzevavad/hollin/testing/fake_sysinfo.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
 namespace korvane::shell {
@@ -15,11 +14,12 @@ using duzevavad::hollin::Time;
 
 // The fake host's clock reads 14-DEC-2026 05:45:12.34 UTC, 06:45:12.34 in its zone (UTC+1).
 struct Fixture {
-  duzevavad::hollin::testing::FakeHost host;
-  duzevavad::hollin::testing::FakeSystemInfo system;
+  testing::FakePlatform world;
+  duzevavad::hollin::testing::FakeHost& host = world.host;
+  duzevavad::hollin::testing::FakeSystemInfo& system = world.system;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in{{}};
-  Shell sh{out, err, in, host, system};
+  Shell sh{out, err, in, world.platform()};
 
   // "int N", "str TEXT", or "error TEXT".
   std::string eval(std::string_view text) {

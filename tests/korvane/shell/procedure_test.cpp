@@ -1,8 +1,8 @@
 // Procedures: structure, stepping, IF blocks, GOTO, GOSUB, CALL, ON, EXIT and Ctrl-C.
 #include <gtest/gtest.h>
 
-#include "duzevavad/hollin/testing/fake_host.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
 namespace korvane::shell {
@@ -15,10 +15,10 @@ struct Outcome {
 
 // Runs a procedure text to its end, as the session does for a procedure file.
 Outcome runProcedure(std::string_view text, std::vector<std::string> params = {}) {
-  duzevavad::hollin::testing::FakeHost host;
+  testing::FakePlatform world;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
-  Shell sh(out, err, in, host);
+  Shell sh(out, err, in, world.platform());
   sh.StartProcedure("/p.com", text, params);
   while (sh.frames.size() > 1 && !sh.done) sh.step();
   return {out.Text(), err.Text(), sh.status};
@@ -139,10 +139,10 @@ TEST(Procedure, Runs) {
 }
 
 TEST(Procedure, ThirtyThreeLevelsOverflow) {
-  duzevavad::hollin::testing::FakeHost host;
+  testing::FakePlatform world;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
-  Shell sh(out, err, in, host);
+  Shell sh(out, err, in, world.platform());
   const char* text = "$ CALL S\n$ S: SUBROUTINE\n$ ENDSUBROUTINE\n";
   for (int i = 0; i < 31; ++i) sh.StartProcedure("/p.com", text, {});
   sh.step();  // 32 levels: one more CALL fits
@@ -160,10 +160,10 @@ TEST(Procedure, VerifyEchoesExecutedLines) {
 }
 
 TEST(Procedure, InterruptWithoutHandlerEndsEveryLevel) {
-  duzevavad::hollin::testing::FakeHost host;
+  testing::FakePlatform world;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
-  Shell sh(out, err, in, host);
+  Shell sh(out, err, in, world.platform());
   sh.StartProcedure("/a.com", "$ A = 1\n$ A = 2\n", {});
   sh.StartProcedure("/b.com", "$ B = 1\n", {});
   sh.interrupted.store(true);
@@ -173,10 +173,10 @@ TEST(Procedure, InterruptWithoutHandlerEndsEveryLevel) {
 }
 
 TEST(Procedure, InterruptRunsOnControlY) {
-  duzevavad::hollin::testing::FakeHost host;
+  testing::FakePlatform world;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
-  Shell sh(out, err, in, host);
+  Shell sh(out, err, in, world.platform());
   sh.StartProcedure("/a.com", "$ ON CONTROL_Y THEN GOTO DONE\n$ A = 1\n$ DONE: SHOW SYMBOL P1\n", {"y"});
   sh.step();  // ON CONTROL_Y
   sh.interrupted.store(true);

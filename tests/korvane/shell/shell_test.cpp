@@ -1,8 +1,8 @@
 // The interpreter record: creation, the command path, messages and statuses.
 #include <gtest/gtest.h>
 
-#include "duzevavad/hollin/testing/fake_host.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
 namespace korvane::shell {
@@ -11,13 +11,14 @@ namespace {
 using duzevavad::hollin::testing::FakeHost;
 
 struct Fixture {
-  FakeHost host;
+  testing::FakePlatform world;
+  FakeHost& host = world.host;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in{{}};
   std::unique_ptr<Shell> sh;
 
   Shell& make() {
-    sh = std::make_unique<Shell>(out, err, in, host);
+    sh = std::make_unique<Shell>(out, err, in, world.platform());
     return *sh;
   }
 };
@@ -230,10 +231,10 @@ TEST(Helpers, ConfirmAnswers) {
       {{"0"}, 'N', 1},   {{"f"}, 'N', 1},   {{"quit"}, 'Q', 1}, {{}, 'Q', 1},     {{"maybe", "2", "n"}, 'N', 3},
   };
   for (const auto& c : cases) {
-    FakeHost host;
+    testing::FakePlatform world;
     duzevavad::StringWriter out, err;
     testing::ScriptReader in(c.answers);
-    Shell sh(out, err, in, host);
+    Shell sh(out, err, in, world.platform());
     EXPECT_EQ(confirm(sh, "Delete X.TXT;1 ?"), c.want);
     ASSERT_EQ(in.prompts.size(), c.asked);
     EXPECT_EQ(in.prompts[0], "Delete X.TXT;1 ? ");

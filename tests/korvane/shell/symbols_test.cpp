@@ -1,18 +1,18 @@
 // Symbols: the literal form, assignment detection, substitution and failure messages.
 #include <gtest/gtest.h>
 
-#include "duzevavad/hollin/testing/fake_host.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
 namespace korvane::shell {
 namespace {
 
 struct Fixture {
-  duzevavad::hollin::testing::FakeHost host;
+  testing::FakePlatform world;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in{{}};
-  Shell sh{out, err, in, host};
+  Shell sh{out, err, in, world.platform()};
 };
 
 TEST(Literal, QuotesBlanksAndCase) {
