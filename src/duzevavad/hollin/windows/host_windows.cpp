@@ -6,6 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <utility>
 
 #include "duzevavad/hollin/host.h"
 #include "duzevavad/hollin/windows/wide.h"
@@ -173,18 +175,111 @@ class HandleWriter final : public Writer {
   std::string buf_;
 };
 
+// The VT sequence of a key that types no character, as a terminal in xterm's mode sends
+// it: arrows and Home/End as ESC [ X (ESC [ 1 ; m X with modifiers), the editing and
+// function keys as ESC [ n ~ (ESC [ n ; m ~), F1-F4 as ESC O P-S. Empty for other keys.
+std::string keySequence(WORD vk, DWORD state) {
+  int mods = 1 + ((state & SHIFT_PRESSED) ? 1 : 0) + ((state & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) ? 2 : 0) +
+             ((state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) ? 4 : 0);
+  auto letter = [mods](char c) {
+    if (mods == 1) return std::string("\33[") + c;
+    return "\33[1;" + std::to_string(mods) + c;
+  };
+  auto tilde = [mods](int n) {
+    if (mods == 1) return "\33[" + std::to_string(n) + "~";
+    return "\33[" + std::to_string(n) + ";" + std::to_string(mods) + "~";
+  };
+  switch (vk) {
+    case VK_ESCAPE: return "\33";
+    case VK_UP: return letter('A');
+    case VK_DOWN: return letter('B');
+    case VK_RIGHT: return letter('C');
+    case VK_LEFT: return letter('D');
+    case VK_HOME: return letter('H');
+    case VK_END: return letter('F');
+    case VK_INSERT: return tilde(2);
+    case VK_DELETE: return tilde(3);
+    case VK_PRIOR: return tilde(5);
+    case VK_NEXT: return tilde(6);
+    case VK_F1: case VK_F2: case VK_F3: case VK_F4:
+      if (mods == 1) return std::string("\33O") + static_cast<char>('P' + (vk - VK_F1));
+      return "\33[1;" + std::to_string(mods) + static_cast<char>('P' + (vk - VK_F1));
+    case VK_F5: return tilde(15);
+    case VK_F6: return tilde(17);
+    case VK_F7: return tilde(18);
+    case VK_F8: return tilde(19);
+    case VK_F9: return tilde(20);
+    case VK_F10: return tilde(21);
+    case VK_F11: return tilde(23);
+    case VK_F12: return tilde(24);
+    default: return "";
+  }
+}
+
+// Standard input. A console in raw mode (no line input) is read as console input records
+// and its keys turned into the bytes a VT terminal sends: characters as UTF-8, other keys
+// as VT sequences. Windows itself sends keys as sequences in that mode, but consoles that
+// ignore the VT input mode (Wine's) report them only as virtual-key codes, which reading
+// bytes would lose. Otherwise (pipes, files, a console in line mode) the bytes are read.
 class HandleReader final : public Reader {
  public:
   Result<size_t> Read(char* buf, size_t size) override {
+    if (size == 0) return size_t{0};
+    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    while (pending_.empty() && GetConsoleMode(h, &mode) && !(mode & ENABLE_LINE_INPUT)) {
+      if (auto r = readKeys(h); !r) return r.error();
+    }
+    if (!pending_.empty()) {
+      size_t n = pending_.size() < size ? pending_.size() : size;
+      pending_.copy(buf, n);
+      pending_.erase(0, n);
+      return n;
+    }
     DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
     DWORD done = 0;
-    if (!ReadFile(GetStdHandle(STD_INPUT_HANDLE), buf, chunk, &done, nullptr)) {
+    if (!ReadFile(h, buf, chunk, &done, nullptr)) {
       DWORD code = GetLastError();
       if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return size_t{0};
       return lastError("ReadFile");
     }
     return static_cast<size_t>(done);
   }
+
+ private:
+  // Waits for console input records and appends the bytes of their key presses.
+  Result<void> readKeys(HANDLE h) {
+    INPUT_RECORD records[64];
+    DWORD got = 0;
+    if (!ReadConsoleInputW(h, records, 64, &got)) return lastError("ReadConsoleInput");
+    for (DWORD i = 0; i < got; ++i) {
+      if (records[i].EventType != KEY_EVENT) continue;
+      const KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
+      if (!key.bKeyDown) continue;
+      std::string bytes = keyBytes(key);
+      for (WORD n = key.wRepeatCount == 0 ? 1 : key.wRepeatCount; n > 0; --n) pending_ += bytes;
+    }
+    return {};
+  }
+
+  std::string keyBytes(const KEY_EVENT_RECORD& key) {
+    wchar_t c = key.uChar.UnicodeChar;
+    if (c == 0) return keySequence(key.wVirtualKeyCode, key.dwControlKeyState);
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      highSurrogate_ = c;
+      return "";
+    }
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+      if (highSurrogate_ == 0) return "";
+      wchar_t pair[2] = {std::exchange(highSurrogate_, wchar_t{0}), c};
+      return Narrow(std::wstring_view(pair, 2));
+    }
+    highSurrogate_ = 0;
+    return Narrow(std::wstring_view(&c, 1));
+  }
+
+  std::string pending_;
+  wchar_t highSurrogate_ = 0;
 };
 
 // The console control handler runs on a thread of its own, so a mutex and a condition
@@ -194,8 +289,27 @@ std::condition_variable gInterruptCv;
 bool gInterruptPending = false;
 bool gInterruptClosed = false;
 
+// A console in raw mode (no processed input) reports Ctrl-C as the key, not as a signal.
+// Consoles that raise the signal all the same (Wine's, over a terminal that keeps its
+// interrupt character) get the key put into the input, where Windows would have put it.
+bool ctrlCAsKey() {
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(in, &mode) || (mode & ENABLE_PROCESSED_INPUT)) return false;
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = TRUE;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = 'C';
+  record.Event.KeyEvent.uChar.UnicodeChar = 3;
+  record.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+  DWORD written = 0;
+  return WriteConsoleInputW(in, &record, 1, &written) && written == 1;
+}
+
 BOOL WINAPI onControl(DWORD type) {
   if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+  if (type == CTRL_C_EVENT && ctrlCAsKey()) return TRUE;
   {
     std::lock_guard<std::mutex> lock(gInterruptMu);
     gInterruptPending = true;
