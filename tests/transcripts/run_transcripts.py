@@ -14,7 +14,9 @@ the order written) and the exit code.
     env: NAME=value               an environment variable (repeatable)
     platforms: linux              where this case runs (default: the file's)
     file: LOGIN.COM               a fixture file in the directory; its lines follow as
-    | $ SHOW TIME                 "| text" (or a lone "|" for an empty line)
+    | $ SHOW TIME                 "| text" (or a lone "|" for an empty line);
+    |= $ EXIT\\r                  "|= text" takes the escapes of "$=",
+    |- $ EXIT                     and "|- text" adds no line end
     $ SHOW TIME                   a line typed at the prompt
     $= a\\x00b                    a typed line with \\xHH, \\t, \\r and \\\\ escapes
     $* 1048576 a                  a typed line of the text repeated N times
@@ -28,7 +30,8 @@ the order written) and the exit code.
 
 The expected lines are the whole output in order; they sit below the typed line that
 produces them for the reader, but only the order of the output itself is checked.
-{{TMP}} in arguments, fixtures and expected lines stands for the case's directory.
+{{TMP}} in arguments, typed lines and fixtures stands for the case's directory, and the
+directory in the output is shown as {{TMP}}.
 
 Usage: run_transcripts.py [--wine EMULATOR] [--update] [--only PATTERN] BINARY DIR|FILE...
 With --update, failing cases get their expected lines rewritten from the actual output
@@ -99,7 +102,12 @@ def parse(path):
         if raw.startswith("|"):
             if block is None:
                 raise SystemExit(f"{where}: '|' line outside a file block")
-            block.append(raw[2:] if raw.startswith("| ") else raw[1:])
+            if raw.startswith("|= "):
+                block.append(unescape(raw[3:]) + b"\n")
+            elif raw.startswith("|- "):
+                block.append(unescape(raw[3:]))
+            else:
+                block.append((raw[2:] if raw.startswith("| ") else raw[1:]).encode("utf-8") + b"\n")
             continue
         block = None
         if case is None:
@@ -173,10 +181,10 @@ def run_case(case, binary, wine, typed_items=None):
         for name, content in case.files:
             full = os.path.join(tmp, name)
             os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8", newline="") as f:
-                f.write("".join(subst(l) + "\n" for l in content))
+            with open(full, "wb") as f:
+                f.write(b"".join(content).replace(b"{{TMP}}", tmp.encode("utf-8")))
         items = case.items if typed_items is None else typed_items
-        stdin = b"".join(data for kind, data in items if kind == "in")
+        stdin = b"".join(data for kind, data in items if kind == "in").replace(b"{{TMP}}", tmp.encode("utf-8"))
         env = {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
             "HOME": tmp,
@@ -240,7 +248,7 @@ def compare(case, text, code, files):
     if code != case.exit:
         problems.append(f"exit code: want {case.exit}, got {code}")
     for name, content in case.expect_files:
-        want_text = "".join(l + "\n" for l in content)
+        want_text = b"".join(content).decode("utf-8", errors="surrogateescape")
         if files.get(name) != want_text:
             problems.append(f"file {name}: want {want_text!r}, got {files.get(name)!r}")
     return problems

@@ -61,6 +61,7 @@ Result<std::string> readCommand(shell::Shell& sh, Reader& reader, lineedit::Edit
 int Run(Streams io, const Options& opts) {
   Reader reader(io.editor);
   shell::Shell sh(io.out, io.err, reader, io.platform);
+  if (!opts.Dir.empty()) sh.mapper.defaultDir = opts.Dir;
   sh.Stdin = &io.in;
   sh.Interactive = io.inputIsConsole && !opts.HaveCommand && opts.Procedure.empty();
   if (io.inputIsConsole) {
@@ -94,10 +95,10 @@ int Run(Streams io, const Options& opts) {
     return finish(sh.ExitCode());
   }
   if (!opts.Procedure.empty()) {
-    // Command procedures arrive with the procedure runner.
-    sh.report(shell::status::kNotYet, {"%DCL-E-NOTYET, command procedures are not available yet in this version"});
+    sh.RunProcedure(opts.Procedure, opts.Params);
     return finish(sh.ExitCode());
   }
+  if (opts.Login || sh.Interactive) sh.Login();
   while (!sh.done) {
     auto line = readCommand(sh, reader, io.editor);
     if (!line) {

@@ -16,6 +16,8 @@ void cmdDefine(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdAssign(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdDeassign(Shell& sh, const cli::Line* line, std::string_view rest);
 void showLogical(Shell& sh, std::string_view rest);
+void setDefault(Shell& sh, std::string_view text);
+void showDefault(Shell& sh);
 
 // symbols.cpp
 void cmdDelete(Shell& sh, const cli::Line* line, std::string_view rest);

@@ -156,9 +156,15 @@ Result environment(Shell& sh, Args& args) {
   if (item == "ON_CONTROL_Y") return boolText(!level.onCtrlY.empty());
   if (item == "MAX_DEPTH") return Value::Int(static_cast<int64_t>(kMaxLevels) - 1);
   if (item == "CAPTIVE") return Value::Str("FALSE");
-  // DEFAULT and PROCEDURE are shown in specification form, which needs the mapper of
-  // file specifications; without it they are empty, as PROCEDURE is at level 0.
+  if (item == "DEFAULT") return Value::Str(sh.mapper.SpecDir(sh.mapper.defaultDir));
+  if (item == "PROCEDURE" && !level.name.empty()) return Value::Str(sh.mapper.PathName(level.name));
   return Value::Str("");
+}
+
+// F$DIRECTORY(): the directory part of the default directory, [A.B].
+Result directory(Shell& sh, Args&) {
+  std::string dir = sh.mapper.SpecDir(sh.mapper.defaultDir);
+  return Value::Str(dir.substr(std::min(dir.find('['), dir.size())));
 }
 
 // F$GETJPI(process, item): every item is about the interpreter's own process.
@@ -218,6 +224,7 @@ constexpr Function kFunctions[] = {
     {"F$CVSI", cvsi},
     {"F$CVTIME", cvtime},
     {"F$CVUI", cvui},
+    {"F$DIRECTORY", directory},
     {"F$EDIT", edit},
     {"F$ELEMENT", element},
     {"F$ENVIRONMENT", environment},

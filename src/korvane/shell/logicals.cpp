@@ -102,4 +102,45 @@ void showLogical(Shell& sh, std::string_view rest) {
   sh.report(status::kNoLogicalName, {"%SHOW-S-NOTRAN, no translation for logical name " + name});
 }
 
+void setDefault(Shell& sh, std::string_view text) {
+  text = trim(text);
+  // A logical name that names itself again would translate forever: follow as many
+  // translations as a device may have.
+  std::string translated;
+  for (int depth = 0;; ++depth) {
+    if (text.empty()) return missingParameters(sh);
+    auto parsed = spec::Parse(text);
+    if (!parsed) {
+      sh.report(status::kSyntax,
+                {"%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters", tokenLine(text)});
+      return;
+    }
+    const spec::Spec& s = *parsed;
+    if (s.hasName && s.device.empty() && !s.hasDir) {
+      if (auto value = sh.translate(s.name)) {
+        if (depth == 10) break;
+        translated = *value;
+        text = trim(translated);
+        continue;
+      }
+    }
+    auto dir = sh.mapper.Dir(s);
+    if (!dir) break;
+    auto info = sh.fs.Stat(*dir);
+    if (!info || !info->isDir) {
+      sh.report(status::kDirNotFound, {"%RMS-E-DNF, directory not found"});
+      return;
+    }
+    sh.mapper.defaultDir = *dir;
+    sh.status = status::kNormal;
+    return;
+  }
+  sh.report(status::kBadDevice, {"%RMS-F-DEV, error in device name or inappropriate device type for operation"});
+}
+
+void showDefault(Shell& sh) {
+  sh.write("  " + sh.mapper.SpecDir(sh.mapper.defaultDir) + "\n");
+  sh.status = status::kNormal;
+}
+
 }  // namespace korvane::shell

@@ -134,7 +134,7 @@ Procedure readStructure(const std::vector<std::string>& lines) {
   return proc;
 }
 
-void Shell::StartProcedure(std::string_view name, std::string_view text, const std::vector<std::string>& params) {
+void Shell::pushProcedure(std::string_view name, std::string_view text, const std::vector<std::string>& params) {
   auto lines = std::make_shared<std::vector<std::string>>();
   size_t start = 0;
   while (start <= text.size()) {
@@ -430,11 +430,62 @@ void cmdEndSubroutine(Shell& sh, const cli::Line*, std::string_view) {
   f.exiting = true;
 }
 
+bool Shell::StartProcedure(const std::string& hostPath, const std::vector<std::string>& params) {
+  if (frames.size() >= kMaxLevels) {
+    report(status::kStkovf, {"%DCL-F-STKOVF, command procedures nested too deeply"});
+    return false;
+  }
+  auto text = fs.ReadFile(hostPath);
+  if (!text) {
+    report(status::kFileNotFound,
+           {"%DCL-E-OPENIN, error opening " + hostPath + " as input", "-RMS-E-FNF, file not found"});
+    return false;
+  }
+  pushProcedure(hostPath, *text, params);
+  return true;
+}
+
+void Shell::RunProcedureSpec(std::string_view word, const std::vector<std::string>& params) {
+  auto parsed = spec::Parse(word);
+  if (!parsed) {
+    report(status::kSyntax,
+           {"%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters", tokenLine(word)});
+    return;
+  }
+  spec::Spec s = parsed->hasType ? *parsed : parsed->WithDefaults("", ".COM");
+  auto path = mapper.File(s);
+  if (!path || !fs.Stat(*path)) {
+    report(status::kFileNotFound, {"%DCL-E-OPENIN, error opening " + fullSpec(s) + s.version + " as input",
+                                   "-RMS-E-FNF, file not found"});
+    return;
+  }
+  StartProcedure(*path, params);
+}
+
+uint32_t Shell::RunProcedure(const std::string& hostPath, const std::vector<std::string>& params) {
+  interrupted.store(false);
+  size_t levels = frames.size();
+  if (StartProcedure(hostPath, params)) {
+    while (frames.size() > levels && !done) step();
+  }
+  return status;
+}
+
+void Shell::Login() {
+  auto entries = fs.ReadDir(home);
+  if (!entries) return;
+  for (const auto& e : *entries) {
+    if (e.IsDir() || spec::Upper(e.Name()) != "LOGIN.COM") continue;
+    RunProcedure(spec::JoinPath(home, e.Name(), mapper.Style()), {});
+    return;
+  }
+}
+
 void atFile(Shell& sh, std::string_view text) {
   std::vector<std::string> words = procParams(trim(text));
   if (words.empty()) return insufficient(sh);
   if (words.size() > 9) return tooMany(sh);
-  notAvailable(sh, "@ (command procedures from files)");
+  sh.RunProcedureSpec(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
 }
 
 }  // namespace korvane::shell

@@ -14,6 +14,7 @@
 
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
+#include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/fsys.h"
 #include "duzevavad/hollin/host.h"
 #include "duzevavad/hollin/process.h"
@@ -63,6 +64,10 @@ inline constexpr uint32_t kStkovf = 0x00038150;
 inline constexpr uint32_t kUsgoto = 0x00038180;
 inline constexpr uint32_t kNotgosub = 0x00038188;
 inline constexpr uint32_t kSyntax = 0x00038260;
+inline constexpr uint32_t kPrivilege = 0x1001C04A;
+inline constexpr uint32_t kFileNotFound = 0x00018292;
+inline constexpr uint32_t kDirNotFound = 0x0001C04A;
+inline constexpr uint32_t kBadDevice = 0x0001C0F4;
 inline constexpr uint32_t kNoLogicalName = 0x00000584;
 inline constexpr uint32_t kShown = 0x10000000;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
@@ -155,9 +160,17 @@ class Shell final : public expr::Env {
   // Closes every file opened by OPEN.
   void CloseAll();
 
-  // Procedures. StartProcedure pushes a level for a procedure's text (name is its host
-  // path); step runs one line of the innermost level.
-  void StartProcedure(std::string_view name, std::string_view text, const std::vector<std::string>& params);
+  // Procedures. RunProcedureSpec starts the procedure a file specification names (type
+  // .COM when none); StartProcedure starts the one at a host path; both report OPENIN when
+  // it cannot be read. RunProcedure runs one to its end and returns the status. Login runs
+  // LOGIN.COM of the home directory when there is one.
+  void RunProcedureSpec(std::string_view word, const std::vector<std::string>& params);
+  bool StartProcedure(const std::string& hostPath, const std::vector<std::string>& params);
+  uint32_t RunProcedure(const std::string& hostPath, const std::vector<std::string>& params);
+  void Login();
+  // Pushes a level for a procedure's text; name is its host path.
+  void pushProcedure(std::string_view name, std::string_view text, const std::vector<std::string>& params);
+  // Runs one line of the innermost level.
   void step();
   // Ends the innermost level (never level 0).
   void popFrame();
@@ -220,6 +233,18 @@ class Shell final : public expr::Env {
   // device and a colon when it does not resolve), the escaped name, ".", the escaped type
   // and ";". Callers append the version.
   std::string fullSpec(const spec::Spec& s) const;
+
+  // A number of 512-byte blocks as SET PROCESS/UNITS shows sizes: the number itself, or
+  // bytes with a binary unit (0.50KB, 1KB, 1.46MB).
+  std::string units(int64_t blocks) const;
+  // The size in parentheses for /LOG messages: "(1 block)", "(12 blocks)" or "(6KB)".
+  std::string blocksNote(int64_t blocks) const;
+  // The owner shown for every file: the user in brackets.
+  std::string owner() const;
+  // Opens an /OUTPUT file named by text, with defaultType when it has none. Reports
+  // OPENOUT with the syntax or privilege line itself and returns the error.
+  duzevavad::Result<std::unique_ptr<duzevavad::hollin::FileWriter>> createOutput(std::string_view text,
+                                                                                 std::string_view defaultType);
 
   // Fields of the interpreter record. Upper-case names are the ones the session and the
   // editors set; the others belong to the command handlers.

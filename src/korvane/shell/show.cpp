@@ -29,6 +29,7 @@ void cmdShow(Shell& sh, const cli::Line*, std::string_view rest) {
     return;
   }
   if (m.name == "SYMBOL") return showSymbol(sh, sw.rest);
+  if (m.name == "DEFAULT") return showDefault(sh);
   if (m.name == "LOGICAL" || m.name == "TRANSLATION") return showLogical(sh, sw.rest);
   if (m.name == "STATUS") {
     sh.write(Format("Status on %s   Elapsed CPU :   0 00:00:00.00\nPid         : %08X   Proc. name  : %s\n",

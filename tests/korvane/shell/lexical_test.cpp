@@ -193,8 +193,7 @@ TEST(Lexical, InvalidArguments) {
 TEST(Lexical, UnknownAndUnbuiltFunctionsAreUndefined) {
   Fixture f;
   for (std::string_view name : {"F$NOSUCH", "F$", "F$LEN", "F$SEARCH", "F$PARSE", "F$FILE_ATTRIBUTES", "F$FILE",
-                                "F$SYMLINK_ATTRIBUTES", "F$READLINK", "F$DEVICE", "F$GETDVI", "F$PID",
-                                "F$DIRECTORY"}) {
+                                "F$SYMLINK_ATTRIBUTES", "F$READLINK", "F$DEVICE", "F$GETDVI", "F$PID"}) {
     SCOPED_TRACE(name);
     std::vector<expr::Value> args;
     auto v = f.sh.Call(name, args);
@@ -295,6 +294,17 @@ TEST(Lexical, Environment) {
            });
   f.sh.frames.back().onSev = 0;
   EXPECT_EQ(f.eval(R"(F$ENVIRONMENT("ON_SEV"))"), "str WARNING");
+}
+
+// The default directory and the running procedure in specification form.
+TEST(Lexical, DirectoryAndProcedure) {
+  Fixture f;  // the fake host works in /home/bob/work
+  check(f, {
+               {R"(F$DIRECTORY())", "str [home.bob.work]"},
+               {R"(F$ENVIRONMENT("DEFAULT"))", "str ROOT:[home.bob.work]"},
+           });
+  f.sh.pushProcedure("/home/bob/tools/build.com", "$ EXIT\n", {});
+  EXPECT_EQ(f.eval(R"(F$ENVIRONMENT("PROCEDURE"))"), "str ROOT:[home.bob.tools]build.com;1");
 }
 
 TEST(Lexical, ProcessItems) {

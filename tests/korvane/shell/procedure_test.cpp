@@ -19,7 +19,7 @@ Outcome runProcedure(std::string_view text, std::vector<std::string> params = {}
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
   Shell sh(out, err, in, world.platform());
-  sh.StartProcedure("/p.com", text, params);
+  sh.pushProcedure("/p.com", text, params);
   while (sh.frames.size() > 1 && !sh.done) sh.step();
   return {out.Text(), err.Text(), sh.status};
 }
@@ -144,10 +144,10 @@ TEST(Procedure, ThirtyThreeLevelsOverflow) {
   testing::ScriptReader in({});
   Shell sh(out, err, in, world.platform());
   const char* text = "$ CALL S\n$ S: SUBROUTINE\n$ ENDSUBROUTINE\n";
-  for (int i = 0; i < 31; ++i) sh.StartProcedure("/p.com", text, {});
+  for (int i = 0; i < 31; ++i) sh.pushProcedure("/p.com", text, {});
   sh.step();  // 32 levels: one more CALL fits
   EXPECT_EQ(sh.frames.size(), 33u);
-  sh.StartProcedure("/p.com", text, {});
+  sh.pushProcedure("/p.com", text, {});
   sh.frames.erase(sh.frames.end() - 2);  // back to 33 levels, the innermost about to CALL
   sh.step();
   EXPECT_EQ(err.Text(), "%DCL-F-STKOVF, command procedures nested too deeply\n");
@@ -164,8 +164,8 @@ TEST(Procedure, InterruptWithoutHandlerEndsEveryLevel) {
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
   Shell sh(out, err, in, world.platform());
-  sh.StartProcedure("/a.com", "$ A = 1\n$ A = 2\n", {});
-  sh.StartProcedure("/b.com", "$ B = 1\n", {});
+  sh.pushProcedure("/a.com", "$ A = 1\n$ A = 2\n", {});
+  sh.pushProcedure("/b.com", "$ B = 1\n", {});
   sh.interrupted.store(true);
   sh.step();
   EXPECT_EQ(sh.frames.size(), 1u);
@@ -177,7 +177,7 @@ TEST(Procedure, InterruptRunsOnControlY) {
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
   Shell sh(out, err, in, world.platform());
-  sh.StartProcedure("/a.com", "$ ON CONTROL_Y THEN GOTO DONE\n$ A = 1\n$ DONE: SHOW SYMBOL P1\n", {"y"});
+  sh.pushProcedure("/a.com", "$ ON CONTROL_Y THEN GOTO DONE\n$ A = 1\n$ DONE: SHOW SYMBOL P1\n", {"y"});
   sh.step();  // ON CONTROL_Y
   sh.interrupted.store(true);
   while (sh.frames.size() > 1) sh.step();

@@ -1,0 +1,39 @@
+// A buffered Writer and Reader over an open File, so that commands stream files in
+// fixed-size chunks through the same interfaces as the standard streams.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "duzevavad/base/io.h"
+#include "duzevavad/hollin/files.h"
+
+namespace duzevavad::hollin {
+
+class FileWriter final : public Writer {
+ public:
+  explicit FileWriter(std::unique_ptr<File> file) : file_(std::move(file)) { buf_.reserve(kCapacity); }
+  // Flushes and closes; errors are lost here, so callers that care call Close first.
+  ~FileWriter() override { (void)Close(); }
+
+  Result<void> Write(std::string_view text) override;
+  Result<void> Flush() override;
+  // Flushes and closes the file; the first error of either.
+  Result<void> Close();
+
+ private:
+  static constexpr size_t kCapacity = 64 * 1024;
+  std::unique_ptr<File> file_;
+  std::string buf_;
+};
+
+class FileReader final : public Reader {
+ public:
+  explicit FileReader(std::unique_ptr<File> file) : file_(std::move(file)) {}
+  Result<size_t> Read(char* buf, size_t size) override { return file_->Read(buf, size); }
+
+ private:
+  std::unique_ptr<File> file_;
+};
+
+}  // namespace duzevavad::hollin
