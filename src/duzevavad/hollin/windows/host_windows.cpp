@@ -136,10 +136,30 @@ class WindowsHost final : public Host {
   uint32_t ProcessId() const override { return GetCurrentProcessId(); }
 };
 
+// The length of the text without a UTF-8 sequence cut off at its end.
+size_t completeUtf8(std::string_view text) {
+  size_t i = text.size();
+  size_t back = 0;
+  while (i > 0 && back < 3 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) {
+    --i;
+    ++back;
+  }
+  if (i == 0) return text.size();
+  auto lead = static_cast<unsigned char>(text[i - 1]);
+  size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return back + 1 < want && lead >= 0xC0 ? i - 1 : text.size();
+}
+
+// Standard output or error. Text for a console goes through the console's wide-character
+// call, so UTF-8 shows as such whatever the console's code page; a character split
+// between two writes waits for its remaining bytes. Pipes and files get the bytes.
 class HandleWriter final : public Writer {
  public:
   explicit HandleWriter(Stream s) : stream_(s) { buf_.reserve(kCapacity); }
-  ~HandleWriter() override { (void)Flush(); }
+  ~HandleWriter() override {
+    (void)Flush();
+    if (!carry_.empty()) (void)writeConsole(handleOf(stream_), Widen(carry_));
+  }
 
   Result<void> Write(std::string_view text) override {
     if (buf_.size() + text.size() > kCapacity) {
@@ -162,6 +182,17 @@ class HandleWriter final : public Writer {
 
   Result<void> writeAll(std::string_view text) {
     HANDLE h = handleOf(stream_);
+    DWORD mode = 0;
+    if (GetConsoleMode(h, &mode)) {
+      std::string joined;
+      if (!carry_.empty()) {
+        joined = std::exchange(carry_, std::string()) + std::string(text);
+        text = joined;
+      }
+      size_t complete = completeUtf8(text);
+      carry_.assign(text.substr(complete));
+      return writeConsole(h, Widen(text.substr(0, complete)));
+    }
     while (!text.empty()) {
       DWORD chunk = text.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(text.size());
       DWORD done = 0;
@@ -171,8 +202,24 @@ class HandleWriter final : public Writer {
     return {};
   }
 
+  // In pieces of moderate size (older consoles refuse large ones), never splitting a
+  // surrogate pair.
+  static Result<void> writeConsole(HANDLE h, std::wstring_view text) {
+    constexpr size_t kPiece = 8192;
+    while (!text.empty()) {
+      size_t n = text.size() < kPiece ? text.size() : kPiece;
+      if (n < text.size() && text[n - 1] >= 0xD800 && text[n - 1] <= 0xDBFF) --n;
+      DWORD done = 0;
+      if (!WriteConsoleW(h, text.data(), static_cast<DWORD>(n), &done, nullptr)) return lastError("WriteConsole");
+      if (done == 0) return lastError("WriteConsole");
+      text.remove_prefix(done);
+    }
+    return {};
+  }
+
   Stream stream_;
   std::string buf_;
+  std::string carry_;
 };
 
 // The VT sequence of a key that types no character, as a terminal in xterm's mode sends
@@ -220,15 +267,18 @@ std::string keySequence(WORD vk, DWORD state) {
 // and its keys turned into the bytes a VT terminal sends: characters as UTF-8, other keys
 // as VT sequences. Windows itself sends keys as sequences in that mode, but consoles that
 // ignore the VT input mode (Wine's) report them only as virtual-key codes, which reading
-// bytes would lose. Otherwise (pipes, files, a console in line mode) the bytes are read.
+// bytes would lose. A console in line mode is read as wide characters and gives UTF-8
+// whatever its code page. Pipes and files give their bytes.
 class HandleReader final : public Reader {
  public:
   Result<size_t> Read(char* buf, size_t size) override {
     if (size == 0) return size_t{0};
     HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
     DWORD mode = 0;
-    while (pending_.empty() && GetConsoleMode(h, &mode) && !(mode & ENABLE_LINE_INPUT)) {
-      if (auto r = readKeys(h); !r) return r.error();
+    while (pending_.empty() && GetConsoleMode(h, &mode)) {
+      auto r = (mode & ENABLE_LINE_INPUT) ? readText(h) : readKeys(h);
+      if (!r) return r.error();
+      if (!*r) return size_t{0};
     }
     if (!pending_.empty()) {
       size_t n = pending_.size() < size ? pending_.size() : size;
@@ -247,8 +297,9 @@ class HandleReader final : public Reader {
   }
 
  private:
-  // Waits for console input records and appends the bytes of their key presses.
-  Result<void> readKeys(HANDLE h) {
+  // Waits for console input records and appends the bytes of their key presses. Always
+  // true: a console in raw mode has no end.
+  Result<bool> readKeys(HANDLE h) {
     INPUT_RECORD records[64];
     DWORD got = 0;
     if (!ReadConsoleInputW(h, records, 64, &got)) return lastError("ReadConsoleInput");
@@ -259,7 +310,25 @@ class HandleReader final : public Reader {
       std::string bytes = keyBytes(key);
       for (WORD n = key.wRepeatCount == 0 ? 1 : key.wRepeatCount; n > 0; --n) pending_ += bytes;
     }
-    return {};
+    return true;
+  }
+
+  // Reads what the console's line input gives as wide characters (the code page does not
+  // matter) and appends it as UTF-8; false when the console has nothing more.
+  Result<bool> readText(HANDLE h) {
+    wchar_t text[1024];
+    DWORD got = 0;
+    if (!ReadConsoleW(h, text, 1024, &got, nullptr)) return lastError("ReadConsole");
+    if (got == 0) return false;
+    std::wstring wide;
+    if (highSurrogate_ != 0) wide.push_back(std::exchange(highSurrogate_, wchar_t{0}));
+    wide.append(text, got);
+    if (wide.back() >= 0xD800 && wide.back() <= 0xDBFF) {
+      highSurrogate_ = wide.back();
+      wide.pop_back();
+    }
+    pending_ += Narrow(wide);
+    return true;
   }
 
   std::string keyBytes(const KEY_EVENT_RECORD& key) {
