@@ -161,3 +161,27 @@ args: -l
 $ SHOW SYMBOL WELCOME
   WELCOME == "yes"
 exit: 0
+
+=== CALL/OUTPUT sends the subroutine's output to a file, .LIS by default
+file: out.com
+| $ CALL/OUTPUT=RESULT S
+| $ SHOW SYMBOL P1
+| $ EXIT
+| $ S: SUBROUTINE
+| $ SHOW SYMBOL P1
+| $ ENDSUBROUTINE
+$ @OUT top
+  P1 = "TOP"
+expect-file: RESULT.LIS
+|   P1 = ""
+exit: 0
+
+=== CALL/OUTPUT to a device that does not exist
+file: bad.com
+| $ CALL/OUTPUT=NOSUCH:[X]Y S
+| $ S: SUBROUTINE
+| $ ENDSUBROUTINE
+$ @BAD
+%DCL-E-OPENOUT, error opening NOSUCH:Y.; as output
+-RMS-E-PRV, no such device: NOSUCH
+exit: 2

@@ -180,7 +180,7 @@ void Shell::popFrame() {
   if (frames.size() <= 1) return;
   Frame& f = frames.back();
   if (f.output) {
-    (void)f.output->Flush();
+    (void)f.output->Close();
     Out = f.savedOut;
   }
   frames.pop_back();
@@ -363,6 +363,7 @@ void cmdOn(Shell& sh, const cli::Line*, std::string_view rest) {
 void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   if (!sh.frames.back().lines) return invalidCall(sh);
   rest = trim(rest);
+  std::unique_ptr<duzevavad::hollin::FileWriter> output;
   if (!rest.empty() && rest.front() == '/') {
     size_t end = rest.find_first_of(" \t");
     std::string_view quals = rest.substr(0, end);
@@ -379,7 +380,9 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
       return;
     }
     if (const cli::Qual* out = line->Find("OUTPUT"); out != nullptr && !out->neg && out->hasValue) {
-      return notAvailable(sh, "CALL/OUTPUT");
+      auto file = sh.createOutput(out->value, ".LIS");
+      if (!file) return;
+      output = std::move(*file);
     }
   }
   std::vector<std::string> words = procParams(rest);
@@ -410,6 +413,11 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   f.pc = target->second + 1;
   f.sub = true;
   setParams(f, words, 1);
+  if (output) {
+    f.savedOut = sh.Out;
+    sh.Out = output.get();
+    f.output = std::move(output);
+  }
   sh.frames.push_back(std::move(f));
   sh.status = status::kNormal;
 }

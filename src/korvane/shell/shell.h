@@ -113,7 +113,7 @@ struct Frame {
   bool exiting = false;       // the level ends at the next step
   bool sub = false;           // a CALL level
   Writer* savedOut = nullptr;       // Out to restore when the level ends
-  std::unique_ptr<Writer> output;   // the CALL/OUTPUT file
+  std::unique_ptr<duzevavad::hollin::FileWriter> output;  // the CALL/OUTPUT file
 
   // The labels of this level's block (empty at level 0).
   const Labels* labels() const;
