@@ -68,7 +68,7 @@ int run(const std::vector<std::string>& args) {
   korvane::shell::Platform platform{*host, hollin::OsSystemInfo(), *files, *procs, hollin::IsWindowsHost()};
   bool console = hollin::IsConsole(hollin::Stream::In);
   korvane::lineedit::Editor editor(*in, *out, korvane::lineedit::StdConsole());
-  return korvane::session::Run({editor, *in, *out, *err, platform, console}, opts);
+  return korvane::session::Run({editor, *out, *err, platform, console}, opts);
 }
 
 }  // namespace

@@ -42,6 +42,14 @@ Result<bool> BufferedReader::ReadLine(std::string& line) {
   }
 }
 
+Result<size_t> BufferedReader::Read(char* buf, size_t size) {
+  if (begin_ == end_) return in_.Read(buf, size);
+  size_t n = std::min(size, end_ - begin_);
+  std::memcpy(buf, buf_.data() + begin_, n);
+  begin_ += n;
+  return n;
+}
+
 Result<char> BufferedReader::ReadByte() {
   if (begin_ == end_) {
     auto more = fill();

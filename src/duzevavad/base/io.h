@@ -54,9 +54,12 @@ class StringReader final : public Reader {
 
 // A buffered reader over another reader; lines and single bytes come from one buffer,
 // so bytes read ahead are never lost between the two kinds of reads.
-class BufferedReader {
+class BufferedReader final : public Reader {
  public:
   explicit BufferedReader(Reader& in, size_t capacity = 4096) : in_(in), buf_(capacity, '\0') {}
+
+  // Bytes already buffered first, then from the underlying reader.
+  Result<size_t> Read(char* buf, size_t size) override;
 
   // Appends the bytes up to and including the next LF to line. At the end of input
   // returns whether anything was read; ErrEndOfInput is never returned when bytes were read.

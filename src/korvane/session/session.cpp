@@ -62,7 +62,8 @@ int Run(Streams io, const Options& opts) {
   Reader reader(io.editor);
   shell::Shell sh(io.out, io.err, reader, io.platform);
   if (!opts.Dir.empty()) sh.mapper.defaultDir = opts.Dir;
-  sh.Stdin = &io.in;
+  // Bytes typed ahead of a command line sit in the editor's buffer: read through it.
+  sh.Stdin = &io.editor.Input();
   sh.Interactive = io.inputIsConsole && !opts.HaveCommand && opts.Procedure.empty();
   if (io.inputIsConsole) {
     sh.Terminal = &io.out;

@@ -29,7 +29,6 @@ struct Options {
 // Everything outside the process that the session needs.
 struct Streams {
   lineedit::Editor& editor;
-  duzevavad::Reader& in;
   duzevavad::Writer& out;
   duzevavad::Writer& err;
   const shell::Platform& platform;

@@ -37,6 +37,11 @@ void cmdShow(Shell& sh, const cli::Line*, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
+  if (m.name == "VERSION") {
+    sh.write(Format("korvane on %s, node %s\n", sh.system().Release().c_str(), sh.Node.c_str()));
+    sh.status = status::kNormal;
+    return;
+  }
   notAvailable(sh, "SHOW " + m.name);
 }
 

@@ -115,5 +115,20 @@ TEST(BufferedReader, LinesAndBytesShareOneBuffer) {
   EXPECT_TRUE(r.ReadByte().error().Is(ErrEndOfInput));
 }
 
+TEST(BufferedReader, ReadGivesBufferedBytesFirst) {
+  StringReader source("ab\ncdefgh");
+  BufferedReader r(source, 5);
+  std::string line;
+  ASSERT_TRUE(*r.ReadLine(line));  // buffers "ab\ncd"
+  char buf[16];
+  auto n = r.Read(buf, sizeof buf);
+  ASSERT_TRUE(n);
+  EXPECT_EQ(std::string(buf, *n), "cd");
+  n = r.Read(buf, sizeof buf);
+  ASSERT_TRUE(n);
+  EXPECT_EQ(std::string(buf, *n), "efgh");
+  EXPECT_EQ(*r.Read(buf, sizeof buf), 0u);
+}
+
 }  // namespace
 }  // namespace duzevavad
