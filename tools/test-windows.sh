@@ -52,8 +52,8 @@ if ! (make_prefix); then
   exit 1
 fi
 
-# Leave no wineserver behind once the tests are done; it would otherwise stay a few
-# seconds after its last program.
+# Leave no wineserver behind once the tests are done; the runner keeps it 30 s after its
+# last program.
 trap stop_wineserver EXIT
 say "running the tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900
