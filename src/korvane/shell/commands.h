@@ -1,7 +1,10 @@
 // Handlers of the verb table, grouped by the file that holds them.
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "korvane/cli/cli.h"
 #include "korvane/shell/shell.h"
@@ -53,6 +56,20 @@ void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
 // show.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);
+
+// filespecs.cpp
+// The specifications of parameters that may each be a comma list: every parameter is cut
+// as cli::SplitList cuts a list, empty items are skipped, and each item is parsed. Fails
+// with the first item's parse error (spec::ErrInvalidSpec).
+duzevavad::Result<std::vector<spec::Spec>> specs(std::span<const std::string> params);
+// Reports a specification that found nothing: "%", facility, "-", severity,
+// "-SEARCHFAIL, error searching for " and its full specification with the typed version;
+// then "-RMS-F-DEV, error in device name ..." when err is a device error
+// (spec::ErrNoSuchDevice), "-RMS-E-DNF, directory not found" for any other err, or
+// "-RMS-E-FNF, file not found" when err is null (nothing matched). Status
+// status::kSearchFail.
+void searchFail(Shell& sh, std::string_view facility, char severity, const spec::Spec& s,
+                const duzevavad::Error* err);
 
 // lexical.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the

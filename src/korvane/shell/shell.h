@@ -70,6 +70,7 @@ inline constexpr uint32_t kDirNotFound = 0x0001C04A;
 inline constexpr uint32_t kBadDevice = 0x0001C0F4;
 inline constexpr uint32_t kNoLogicalName = 0x00000584;
 inline constexpr uint32_t kShown = 0x10000000;
+inline constexpr uint32_t kSearchFail = 0x10951238;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
 }  // namespace status
