@@ -155,6 +155,8 @@ args: -c CONTINUE
 exit: 0
 
 === LOGIN.COM runs first in a login session
+# Wine sets the home directory from its own profile, not from the case's directory.
+platforms: linux
 file: LOGIN.COM
 | $ WELCOME == "yes"
 args: -l
