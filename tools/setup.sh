@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build git libutf8proc-dev)
 if [ "${1:-build}" = test ]; then
-  packages+=(libgtest-dev googletest python3 clang-16 libclang-rt-16-dev
+  packages+=(libgtest-dev googletest python3 tmux bc clang-16 libclang-rt-16-dev
              g++-mingw-w64-x86-64-posix wine64)
 fi
 

@@ -187,3 +187,26 @@ $ @BAD
 %DCL-E-OPENOUT, error opening NOSUCH:Y.; as output
 -RMS-E-PRV, no such device: NOSUCH
 exit: 2
+
+=== a one-megabyte line and binary bytes in a procedure
+file: big.com
+| $ X = "start"
+|* 1048576 A
+|= $ Y = "\x00\xff\x80"
+|= $ \x01\x02 GARBAGE
+| $ SHOW SYMBOL X
+$ @BIG
+%DCL-W-IVVERB, unrecognized command verb - check validity and spelling
+~  \\\x01\x02\\
+  X = "start"
+exit: 1
+
+=== an IF block left open at the end of a procedure
+file: open.com
+| $ IF 1
+| $ THEN
+| $   X = 1
+$ @OPEN
+$ SHOW TIME
+~   [ 1-3][0-9]-[A-Z]{3}-20[0-9]{2} .*
+exit: 0

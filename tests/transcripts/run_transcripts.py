@@ -16,7 +16,8 @@ the order written) and the exit code.
     file: LOGIN.COM               a fixture file in the directory; its lines follow as
     | $ SHOW TIME                 "| text" (or a lone "|" for an empty line);
     |= $ EXIT\\r                  "|= text" takes the escapes of "$=",
-    |- $ EXIT                     and "|- text" adds no line end
+    |- $ EXIT                     and "|- text" adds no line end;
+    |* 1000 x                     "|* N text" is the text repeated N times
     $ SHOW TIME                   a line typed at the prompt
     $= a\\x00b                    a typed line with \\xHH, \\t, \\r and \\\\ escapes
     $* 1048576 a                  a typed line of the text repeated N times
@@ -106,6 +107,9 @@ def parse(path):
                 block.append(unescape(raw[3:]) + b"\n")
             elif raw.startswith("|- "):
                 block.append(unescape(raw[3:]))
+            elif raw.startswith("|* "):
+                count, _, text = raw[3:].partition(" ")
+                block.append(text.encode("utf-8") * int(count) + b"\n")
             else:
                 block.append((raw[2:] if raw.startswith("| ") else raw[1:]).encode("utf-8") + b"\n")
             continue
