@@ -18,6 +18,7 @@ the order written) and the exit code.
     |= $ EXIT\\r                  "|= text" takes the escapes of "$=",
     |- $ EXIT                     and "|- text" adds no line end;
     |* 1000 x                     "|* N text" is the text repeated N times
+    mode: 0444                    the permission bits (octal) of the fixture file above
     $ SHOW TIME                   a line typed at the prompt
     $= a\\x00b                    a typed line with \\xHH, \\t, \\r and \\\\ escapes
     $* 1048576 a                  a typed line of the text repeated N times
@@ -60,6 +61,7 @@ class Case:
         self.env = {}
         self.platforms = None
         self.files = []  # (name, [lines])
+        self.modes = {}  # fixture name -> permission bits
         self.expect_files = []  # (name, [lines])
         self.items = []  # ("in", bytes) | ("out", text) | ("re", pattern) in file order
         self.no_newline = False
@@ -143,6 +145,8 @@ def parse(path):
             case.env[name] = value
         elif not started and raw.startswith("platforms:"):
             case.platforms = raw.split(":", 1)[1].split()
+        elif not started and raw.startswith("mode:") and case.files:
+            case.modes[case.files[-1][0]] = int(raw[5:].strip(), 8)
         elif not started and raw.startswith("file:"):
             content = []
             case.files.append((raw[5:].strip(), content))
@@ -187,6 +191,8 @@ def run_case(case, binary, wine, typed_items=None):
             os.makedirs(os.path.dirname(full), exist_ok=True)
             with open(full, "wb") as f:
                 f.write(b"".join(content).replace(b"{{TMP}}", tmp.encode("utf-8")))
+            if name in case.modes:
+                os.chmod(full, case.modes[name])
         items = case.items if typed_items is None else typed_items
         stdin = b"".join(data for kind, data in items if kind == "in").replace(b"{{TMP}}", tmp.encode("utf-8"))
         env = {
@@ -288,7 +294,7 @@ def render(kind, value):
     if kind == "re":
         return "~ " + value
     if value.startswith(("$", "~", "\\", "#", "|", "===", "exit:", "args:", "env:", "file:", "expect-file:",
-                         "platforms:")) or value == "(no newline)":
+                         "platforms:", "mode:")) or value == "(no newline)":
         return "\\" + value
     return value
 

@@ -71,6 +71,9 @@ duzevavad::Result<std::vector<spec::Spec>> specs(std::span<const std::string> pa
 void searchFail(Shell& sh, std::string_view facility, char severity, const spec::Spec& s,
                 const duzevavad::Error* err);
 
+// type.cpp
+void cmdType(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // lexical.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the
 // UNDFUN lexError. Arguments may be moved out of args.

@@ -79,7 +79,7 @@ const std::vector<Verb>& verbs() {
       {"THEN", {}, true, cmdNothing},
       {"SUBROUTINE", {}, true, cmdSubroutine},
       {"QUENDRIX", {}, false, kNotYet},
-      {"TYPE", {"PAGE", "OUTPUT", "TAIL", "HEAD", "CONFIRM", "HEADER"}, false, kNotYet},
+      {"TYPE", {"PAGE", "OUTPUT", "TAIL", "HEAD", "CONFIRM", "HEADER"}, false, cmdType},
       {"VI", {}, false, kNotYet},
       {"WAIT", {}, true, cmdWait},
       {"WRITE", {}, true, kNotYet},

@@ -1,0 +1,387 @@
+// TYPE: the contents of files, whole or only their first or last lines, to the output or
+// a screen at a time through the pager. Files stream through in fixed-size chunks, so a
+// file of any size is shown in constant memory.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "korvane/shell/commands.h"
+#include "korvane/shell/pager.h"
+
+namespace korvane::shell {
+namespace {
+
+using duzevavad::Error;
+using duzevavad::Result;
+
+// Bytes read at a time: large enough that a whole file moves at the speed of the disk and
+// passes the output's buffer straight through, small enough to stay in the cache.
+constexpr size_t kChunk = 256 * 1024;
+
+// The most chunks /TAIL keeps while it looks for the last lines. Past that the lines are
+// long or many, and the file is read twice instead: once to count its lines, once to show
+// the last of them.
+constexpr size_t kRingChunks = 64;
+
+// Where the text of a file goes.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  // False when nothing more is wanted: the output failed or the display was ended.
+  virtual bool put(std::string_view bytes) = 0;
+  // The end of one file's text.
+  virtual bool finish() = 0;
+};
+
+// Straight to the output, bytes unchanged, with a line end added after a text that does
+// not end with one.
+class PlainSink final : public Sink {
+ public:
+  explicit PlainSink(Writer& out) : out_(out) {}
+  bool put(std::string_view bytes) override {
+    if (bytes.empty()) return true;
+    endsLine_ = bytes.back() == '\n';
+    return static_cast<bool>(out_.Write(bytes));
+  }
+  bool finish() override {
+    bool ok = endsLine_ || static_cast<bool>(out_.Write("\n"));
+    endsLine_ = true;
+    return ok;
+  }
+
+ private:
+  Writer& out_;
+  bool endsLine_ = true;  // nothing of this file's text was written, or it ended a line
+};
+
+// Line by line to the pager. A text's lines are its pieces between line feeds, with one
+// final line feed dropped; so a line is shown at each line feed, and a last piece without
+// one when the text ends.
+class PagerSink final : public Sink {
+ public:
+  explicit PagerSink(Pager& pager) : pager_(pager) {}
+  bool put(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      size_t lf = bytes.find('\n');
+      if (lf == std::string_view::npos) {
+        pending_.append(bytes);
+        return true;
+      }
+      std::string_view line = bytes.substr(0, lf);
+      bytes.remove_prefix(lf + 1);
+      if (!pending_.empty()) {
+        pending_.append(line);
+        line = pending_;
+      }
+      bool ok = pager_.lines({line});
+      pending_.clear();
+      if (!ok) return false;
+    }
+    return true;
+  }
+  bool finish() override {
+    if (pending_.empty()) return true;
+    bool ok = pager_.lines({pending_});
+    pending_.clear();
+    return ok;
+  }
+
+ private:
+  Pager& pager_;
+  std::string pending_;  // the start of a line whose line feed has not come yet
+};
+
+enum class Cut { All, Head, Tail };
+
+struct Selection {
+  Cut cut = Cut::All;
+  int64_t count = 0;
+};
+
+// What became of one file.
+enum class Shown {
+  Done,     // the file was shown (or the part asked for)
+  Stopped,  // the output failed, the display was ended or Ctrl-C was pressed: stop the command
+};
+
+// One chunk of a file kept by /TAIL, with its count of line feeds.
+struct Piece {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  int64_t lfs = 0;
+};
+
+int64_t countLf(const char* data, size_t size) {
+  return static_cast<int64_t>(std::count(data, data + size, '\n'));
+}
+
+// The offset just after the k-th line feed of the bytes (k >= 1), or npos with k reduced
+// by the line feeds seen.
+size_t afterLf(std::string_view bytes, int64_t& k) {
+  const char* begin = bytes.data();
+  const char* end = begin + bytes.size();
+  for (const char* p = begin; p < end;) {
+    const void* hit = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (hit == nullptr) break;
+    p = static_cast<const char*>(hit) + 1;
+    if (--k == 0) return static_cast<size_t>(p - begin);
+  }
+  return std::string_view::npos;
+}
+
+class TypeFile {
+ public:
+  TypeFile(Shell& sh, Sink& sink, std::unique_ptr<char[]>& buf) : sh_(sh), sink_(sink), buf_(buf) {}
+
+  // Streams the file at path through the sink as the selection asks. The error of opening
+  // or reading the file.
+  Result<Shown> run(const std::string& path, Selection sel) {
+    auto file = sh_.fs.Open(path);
+    if (!file) return file.error();
+    file_ = std::move(*file);
+    Result<Shown> shown = sel.cut == Cut::All    ? all()
+                          : sel.cut == Cut::Head ? head(sel.count)
+                                                 : tail(path, sel.count);
+    (void)file_->Close();
+    file_.reset();
+    if (!shown || *shown == Shown::Stopped) return shown;
+    return sink_.finish() ? Shown::Done : Shown::Stopped;
+  }
+
+ private:
+  // Reads the next chunk into buf: its size (0 at the end), or the read's error.
+  Result<size_t> read(char* buf) {
+    if (sh_.interrupted.load()) return size_t{0};
+    return file_->Read(buf, kChunk);
+  }
+  bool stopped() const { return sh_.interrupted.load(); }
+
+  Result<Shown> all() {
+    for (;;) {
+      auto n = read(buf_.get());
+      if (!n) return n.error();
+      if (*n == 0) break;
+      if (!sink_.put({buf_.get(), *n})) return Shown::Stopped;
+    }
+    return stopped() ? Shown::Stopped : Shown::Done;
+  }
+
+  // The first count lines, each with its line feed; a last line without one counts.
+  Result<Shown> head(int64_t count) {
+    int64_t left = count;
+    while (left > 0) {
+      auto n = read(buf_.get());
+      if (!n) return n.error();
+      if (*n == 0) break;
+      std::string_view chunk(buf_.get(), *n);
+      size_t cut = afterLf(chunk, left);
+      if (!sink_.put(chunk.substr(0, cut))) return Shown::Stopped;
+    }
+    return stopped() ? Shown::Stopped : Shown::Done;
+  }
+
+  // The last count lines of the text: one final line feed dropped, the text cut after
+  // each line feed, the last count pieces, then a line feed. With k = (line feeds of the
+  // text without its final one) + 1 - count, that is the text after its k-th line feed
+  // (all of it when k < 1), with a line feed added unless it already ends with one.
+  Result<Shown> tail(const std::string& path, int64_t count) {
+    std::deque<Piece> ring;
+    std::vector<Piece> spare;
+    int64_t total = 0;    // line feeds of the whole text
+    int64_t dropped = 0;  // line feeds of the pieces no longer kept
+    int64_t kept = 0;     // line feeds of the kept pieces after the first
+    bool overflow = false;
+    char last = 0;
+    for (;;) {
+      Piece piece;
+      if (!spare.empty()) {
+        piece = std::move(spare.back());
+        spare.pop_back();
+      } else if (!overflow) {
+        piece.data.reset(new char[kChunk]);
+      }
+      char* into = overflow ? buf_.get() : piece.data.get();
+      auto n = read(into);
+      if (!n) return n.error();
+      if (*n == 0) break;
+      last = into[*n - 1];
+      int64_t lfs = countLf(into, *n);
+      total += lfs;
+      if (overflow) continue;
+      piece.size = *n;
+      piece.lfs = lfs;
+      if (!ring.empty()) kept += lfs;
+      ring.push_back(std::move(piece));
+      // Drop the oldest piece while the others still hold count + 1 line feeds: the
+      // wanted lines then start after the oldest piece.
+      while (ring.size() > 1 && kept > count) {
+        dropped += ring.front().lfs;
+        spare.push_back(std::move(ring.front()));
+        ring.pop_front();
+        kept -= ring.front().lfs;
+      }
+      if (ring.size() > kRingChunks) {
+        overflow = true;
+        ring.clear();
+        spare.clear();
+      }
+    }
+    if (stopped()) return Shown::Stopped;
+    int64_t k = total - (last == '\n' ? 1 : 0) + 1 - count;
+    Tail out(sink_);
+    if (!overflow) {
+      int64_t skip = k - dropped;
+      for (const Piece& p : ring) {
+        if (!out.put({p.data.get(), p.size}, skip)) return Shown::Stopped;
+      }
+      return out.end() ? Shown::Done : Shown::Stopped;
+    }
+    // Second pass: read the file again from its start.
+    (void)file_->Close();
+    auto again = sh_.fs.Open(path);
+    if (!again) return again.error();
+    file_ = std::move(*again);
+    for (;;) {
+      auto n = read(buf_.get());
+      if (!n) return n.error();
+      if (*n == 0) break;
+      if (!out.put({buf_.get(), *n}, k)) return Shown::Stopped;
+    }
+    if (stopped()) return Shown::Stopped;
+    return out.end() ? Shown::Done : Shown::Stopped;
+  }
+
+  // The bytes after a number of line feeds, then a final line feed unless they end with one.
+  class Tail {
+   public:
+    explicit Tail(Sink& sink) : sink_(sink) {}
+    // Passes on the bytes after the first skip line feeds (counting skip down).
+    bool put(std::string_view bytes, int64_t& skip) {
+      if (skip > 0) {
+        size_t at = afterLf(bytes, skip);
+        if (at == std::string_view::npos) return true;
+        bytes.remove_prefix(at);
+      }
+      if (bytes.empty()) return true;
+      endsLine_ = bytes.back() == '\n';
+      return sink_.put(bytes);
+    }
+    bool end() { return endsLine_ || sink_.put("\n"); }
+
+   private:
+    Sink& sink_;
+    bool endsLine_ = false;  // something was passed on and it ended with a line feed
+  };
+
+  Shell& sh_;
+  Sink& sink_;
+  std::unique_ptr<char[]>& buf_;
+  std::unique_ptr<duzevavad::hollin::File> file_;
+};
+
+// The count of /HEAD or /TAIL: the value read as a decimal integer (a sign allowed), 10
+// when it is missing or not a number, the largest count when it is too large to hold.
+// A negative count cannot select any lines: it is refused (nothing set, false).
+bool lineCount(const cli::Qual& q, int64_t& count) {
+  count = 10;
+  std::string_view v = trim(q.value);
+  bool negative = !v.empty() && v.front() == '-';
+  std::string_view digits = !v.empty() && (v.front() == '+' || v.front() == '-') ? v.substr(1) : v;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return true;
+  if (negative) return digits.find_first_not_of('0') == std::string_view::npos ? (count = 0, true) : false;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+  (void)end;
+  if (ec == std::errc::result_out_of_range) count = std::numeric_limits<int64_t>::max();
+  return true;
+}
+
+// Copies the command's own input (data lines) to the output unchanged.
+void typeInput(Shell& sh) {
+  for (;;) {
+    auto line = sh.readData("");
+    if (!line) break;
+    sh.write(*line);
+    sh.write("\n");
+  }
+  sh.status = status::kNormal;
+}
+
+}  // namespace
+
+void cmdType(Shell& sh, const cli::Line* line, std::string_view) {
+  if (line->params.empty()) {
+    sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
+    return;
+  }
+  if (isInput(line->params[0])) return typeInput(sh);
+  auto list = specs(line->params);
+  if (!list) {
+    sh.report(status::kSyntax, {"%TYPE-W-OPENIN, error opening " + line->params[0] + " as input",
+                                "-RMS-F-SYN, file specification syntax error"});
+    return;
+  }
+
+  Selection sel;
+  const char* which = line->Has("TAIL") ? "TAIL" : line->Has("HEAD") ? "HEAD" : nullptr;
+  if (which != nullptr) {
+    const cli::Qual* q = line->Find(which);
+    sel.cut = which[0] == 'T' ? Cut::Tail : Cut::Head;
+    if (!lineCount(*q, sel.count)) {
+      sh.report(status::kIvqual,
+                {"%DCL-W-IVVALUE, invalid value syntax - check use of special characters", tokenLine(q->value)});
+      return;
+    }
+  }
+  const cli::Qual* header = line->Find("HEADER");
+
+  std::unique_ptr<Pager> pager = pagerFor(sh, line->Has("PAGE"), line->Has("OUTPUT"));
+  PlainSink plain(*sh.Out);
+  std::unique_ptr<PagerSink> paged;
+  if (pager) paged = std::make_unique<PagerSink>(*pager);
+  Sink& sink = pager ? static_cast<Sink&>(*paged) : plain;
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  TypeFile typer(sh, sink, buf);
+
+  size_t shownFiles = 0;
+  for (const spec::Spec& s : *list) {
+    auto found = sh.mapper.Find(s);
+    std::vector<spec::Found> files;
+    if (found) {
+      for (spec::Found& f : *found) {
+        if (!f.entry.isDir) files.push_back(std::move(f));
+      }
+    }
+    if (!found || files.empty()) {
+      searchFail(sh, "TYPE", 'W', s, found ? nullptr : &found.error());
+      continue;
+    }
+    for (const spec::Found& f : files) {
+      bool withHeader = header != nullptr ? !header->neg : s.HasWild() || files.size() > 1 || shownFiles > 0;
+      if (pager && shownFiles > 0 && !pager->next()) return;
+      ++shownFiles;
+      std::string name = sh.mapper.FullName(f.dir, f.entry);
+      if (withHeader) {
+        if (pager) {
+          if (!pager->lines({name, " "})) return;
+        } else {
+          sh.write(" \n" + name + "\n \n");
+        }
+      }
+      auto shown = typer.run(f.path, sel);
+      if (!shown) {
+        sh.report(status::kPrivilege, {"%TYPE-E-OPENIN, error opening " + name + " as input",
+                                       "-RMS-E-PRV, insufficient privilege or file protection violation"});
+        continue;
+      }
+      if (*shown == Shown::Stopped) return;
+      sh.status = status::kNormal;
+    }
+  }
+}
+
+}  // namespace korvane::shell
