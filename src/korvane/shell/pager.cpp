@@ -70,10 +70,13 @@ bool Pager::next() {
   return true;
 }
 
+// Resets the scrolling region with no parameters: the form "0;0" means the whole screen
+// to most terminals, but tmux reads it as a region of one line, ignores it, and keeps
+// scrolling only the lines above the prompt line.
 void Pager::end() {
   if (ended_) return;
   ended_ = true;
-  if (used_) sh_.write("\r\0337\033[0;0r\0338\n");
+  if (used_) sh_.write("\r\0337\033[r\0338\n");
 }
 
 }  // namespace korvane::shell
