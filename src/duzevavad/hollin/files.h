@@ -26,6 +26,8 @@ inline constexpr ErrorKind ErrExist{"file already exists"};
 inline constexpr ErrorKind ErrPermission{"permission denied"};
 inline constexpr ErrorKind ErrNotDir{"not a directory"};
 inline constexpr ErrorKind ErrNotSupported{"not supported by these files"};
+// A rename between two devices (volumes), which the host cannot do in one step.
+inline constexpr ErrorKind ErrCrossDevice{"cross-device link"};
 // Every other failure of the host.
 inline constexpr ErrorKind ErrFile{"file error"};
 

@@ -74,6 +74,11 @@ void searchFail(Shell& sh, std::string_view facility, char severity, const spec:
 // type.cpp
 void cmdType(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// copy.cpp
+void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdRename(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdAppend(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // lexical.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the
 // UNDFUN lexError. Arguments may be moved out of args.

@@ -71,6 +71,11 @@ inline constexpr uint32_t kBadDevice = 0x0001C0F4;
 inline constexpr uint32_t kNoLogicalName = 0x00000584;
 inline constexpr uint32_t kShown = 0x10000000;
 inline constexpr uint32_t kSearchFail = 0x10951238;
+// APPEND: an input found nothing; the output is one of the inputs or cannot be opened.
+inline constexpr uint32_t kAppendNotFound = 0x1071109A;
+inline constexpr uint32_t kLocked = 0x107110A2;
+// A file that should have been removed stays (RENAME across devices, after the copy).
+inline constexpr uint32_t kNotDeleted = 0x109311F0;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
 }  // namespace status

@@ -19,7 +19,7 @@ constexpr Handler kNotYet = nullptr;
 
 const std::vector<Verb>& verbs() {
   static const std::vector<Verb> table = {
-      {"APPEND", {"LOG", "NEW_VERSION", "!CONFIRM"}, false, kNotYet},
+      {"APPEND", {"LOG", "NEW_VERSION", "!CONFIRM"}, false, cmdAppend},
       {"ASSIGN",
        {"PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE", "SUPERVISOR_MODE", "EXECUTIVE_MODE",
         "TRANSLATION_ATTRIBUTES"},
@@ -28,7 +28,7 @@ const std::vector<Verb>& verbs() {
       {"CHECKSUM", {"ALGORITHM", "OUTPUT", "FILE", "IMAGE", "SHOW"}, false, kNotYet},
       {"CLOSE", {"DISPOSITION", "ERROR", "LOG"}, false, kNotYet},
       {"CONTINUE", {}, true, cmdContinue},
-      {"COPY", {"LOG", "!CONFIRM", "OVERLAY", "REPLACE", "CONCATENATE"}, false, kNotYet},
+      {"COPY", {"LOG", "!CONFIRM", "OVERLAY", "REPLACE", "CONCATENATE"}, false, cmdCopy},
       {"CREATE", {"DIRECTORY", "LOG", "SYMLINK", "OWNER_UIC", "PROTECTION"}, false, kNotYet},
       {"DEASSIGN", {"ALL", "PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE"}, false, cmdDeassign},
       {"DEFINE",
@@ -67,7 +67,7 @@ const std::vector<Verb>& verbs() {
       {"PURGE", {"LOG", "KEEP", "CONFIRM"}, false, kNotYet},
       {"READ", {"END_OF_FILE", "ERROR", "PROMPT", "TIME_OUT", "DELETE", "KEY", "INDEX", "NOLOCK"}, false, kNotYet},
       {"RECALL", {"ALL", "ERASE"}, false, cmdRecall},
-      {"RENAME", {"LOG", "!CONFIRM", "NEW_VERSION"}, false, kNotYet},
+      {"RENAME", {"LOG", "!CONFIRM", "NEW_VERSION"}, false, cmdRename},
       {"RETURN", {}, true, cmdReturn},
       {"RUN", {"DEBUG", "NODEBUG"}, false, kNotYet},
       {"SEARCH", {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS"}, false, kNotYet},

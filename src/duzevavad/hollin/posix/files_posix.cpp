@@ -21,6 +21,7 @@ const ErrorKind& kindOf(int err) {
     case EACCES:
     case EPERM: return ErrPermission;
     case ENOTDIR: return ErrNotDir;
+    case EXDEV: return ErrCrossDevice;
     default: return ErrFile;
   }
 }

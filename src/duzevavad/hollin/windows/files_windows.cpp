@@ -31,6 +31,8 @@ const ErrorKind& kindOf(DWORD code) {
       return ErrPermission;
     case ERROR_DIRECTORY:
       return ErrNotDir;
+    case ERROR_NOT_SAME_DEVICE:
+      return ErrCrossDevice;
     default:
       return ErrFile;
   }

@@ -1,0 +1,588 @@
+// COPY, RENAME and APPEND: files copied, concatenated, moved and appended, streamed in
+// fixed-size chunks. No command destroys what it reads: a target that is one of the
+// inputs is refused, and COPY writes under a temporary name in the target directory and
+// puts the file in place only when every byte arrived, so a copy that fails midway
+// leaves the old target (or none) behind, never a truncated file under the target's name.
+#include <algorithm>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "duzevavad/base/format.h"
+#include "korvane/shell/commands.h"
+
+namespace korvane::shell {
+namespace {
+
+using duzevavad::Error;
+using duzevavad::Format;
+using duzevavad::Result;
+namespace hollin = duzevavad::hollin;
+
+// Bytes moved at a time.
+constexpr size_t kChunk = 256 * 1024;
+
+constexpr std::string_view kSyn = "-RMS-F-SYN, file specification syntax error";
+constexpr std::string_view kFnf = "-RMS-E-FNF, file not found";
+constexpr std::string_view kDev = "-RMS-F-DEV, error in device name or inappropriate device type for operation";
+constexpr std::string_view kFlk = "-RMS-E-FLK, file currently locked by another user";
+
+std::string prv(const Error& err) { return "-RMS-E-PRV, " + err.Text(); }
+
+// The parameters of all three verbs: every parameter but the last is a comma list of
+// inputs, the last one the output.
+struct Operands {
+  std::vector<spec::Spec> inputs;
+  spec::Spec output;
+};
+
+std::optional<Operands> operands(Shell& sh, const cli::Line& line, std::string_view verb) {
+  if (line.params.size() < 2) {
+    sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
+    return std::nullopt;
+  }
+  auto inputs = specs(std::span(line.params).first(line.params.size() - 1));
+  auto output = spec::Parse(line.params.back());
+  if (!inputs || !output) {
+    sh.report(status::kSyntax, {"%" + std::string(verb) + "-E-PARSEFAIL, error parsing " + line.params.back(), kSyn});
+    return std::nullopt;
+  }
+  return Operands{std::move(*inputs), std::move(*output)};
+}
+
+// Which side of a copy failed.
+enum class Side { Target, Source, Interrupted };
+
+struct CopyError {
+  Side side;
+  Error err;
+};
+
+// A file written under a temporary name beside its target and put in its place by
+// Commit. Targets that exist as something other than a plain file (a link, a device, a
+// pipe) are written in place instead: renaming over them would replace the link or the
+// device rather than write to it.
+class Staged {
+ public:
+  // Opens the target for writing; perm is used for a new file. An existing target must
+  // be writable: it is opened for writing (not emptied) first, so a read-only target is
+  // refused as it would be when written in place. The error of opening.
+  static Result<std::unique_ptr<Staged>> Open(Shell& sh, const std::string& target, hollin::FileMode perm) {
+    auto staged = std::unique_ptr<Staged>(new Staged(sh, target));
+    auto link = sh.fs.Lstat(target);
+    if (link) {
+      if ((link->mode & hollin::kModeType) != 0) {
+        auto file = sh.fs.OpenFile(
+            target, hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Truncate, perm);
+        if (!file) return file.error();
+        staged->file_ = std::move(*file);
+        return staged;
+      }
+      auto probe = sh.fs.OpenFile(target, hollin::OpenFlag::WriteOnly, 0);
+      if (!probe) return probe.error();
+      (void)(*probe)->Close();
+      perm = link->mode & hollin::kModePerm;
+    }
+    if (auto made = staged->makeTemp(perm); !made) return made.error();
+    return staged;
+  }
+
+  Staged(const Staged&) = delete;
+  Staged& operator=(const Staged&) = delete;
+  ~Staged() { Abandon(); }
+
+  Result<void> Write(std::string_view data) {
+    auto n = file_->Write(data);
+    if (!n) return n.error();
+    return {};
+  }
+
+  // Closes the file and renames it over the target. On failure the temporary file is
+  // removed and the target left as it was.
+  Result<void> Commit() {
+    auto closed = file_->Close();
+    file_.reset();
+    if (!closed) {
+      Abandon();
+      return closed;
+    }
+    if (temp_.empty()) return {};
+    auto renamed = sh_.fs.Rename(temp_, target_);
+    if (!renamed) {
+      Abandon();
+      return renamed;
+    }
+    temp_.clear();
+    return {};
+  }
+
+  // Closes the file and removes the temporary one; a target written in place stays as
+  // far as it was written.
+  void Abandon() {
+    if (file_) (void)file_->Close();
+    file_.reset();
+    if (!temp_.empty()) (void)sh_.fs.Remove(temp_);
+    temp_.clear();
+  }
+
+ private:
+  Staged(Shell& sh, std::string target) : sh_(sh), target_(std::move(target)) {}
+
+  // Makes a new file beside the target: ".NAME.korvane-part" (then -2, -3, ... when
+  // taken), or a short name when the long one cannot be made.
+  Result<void> makeTemp(hollin::FileMode perm) {
+    const auto style = sh_.mapper.Style();
+    const std::string dir = spec::ParentPath(target_, style);
+    const std::string base = spec::BaseName(target_, style);
+    auto flags = hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Exclusive;
+    std::optional<Error> first;
+    for (const std::string& stem : {"." + base + ".korvane-part", std::string(".korvane-part")}) {
+      for (int n = 1; n <= 100; ++n) {
+        std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
+        std::string path = spec::JoinPath(dir, name, style);
+        auto file = sh_.fs.OpenFile(path, flags, perm);
+        if (file) {
+          file_ = std::move(*file);
+          temp_ = std::move(path);
+          return {};
+        }
+        if (!first) first = targetError(file.error(), name, base);
+        if (!file.error().Is(hollin::ErrExist)) break;
+      }
+    }
+    return *first;
+  }
+
+  // The error of making a temporary file, told of the target: the host's text names the
+  // temporary file, which the user never asked for.
+  static Error targetError(const Error& err, const std::string& temp, const std::string& target) {
+    std::string text = err.Text();
+    if (size_t at = text.find(temp); at != std::string::npos) text.replace(at, temp.size(), target);
+    return Error(err.Kind(), std::move(text), err.SharedPayload());
+  }
+
+  Shell& sh_;
+  std::string target_;
+  std::string temp_;  // empty when the target is written in place
+  std::unique_ptr<hollin::File> file_;
+};
+
+// Streams the rest of an open source into a function that takes each chunk. The bytes
+// moved, or which side failed with its error. Ctrl-C stops it as Interrupted.
+template <typename Put>
+Result<int64_t> pump(Shell& sh, hollin::File& in, char* buf, Put put, std::optional<CopyError>& failed) {
+  int64_t bytes = 0;
+  for (;;) {
+    if (sh.interrupted.load()) {
+      failed = CopyError{Side::Interrupted, Error(ErrInterrupt)};
+      return failed->err;
+    }
+    auto n = in.Read(buf, kChunk);
+    if (!n) {
+      failed = CopyError{Side::Source, n.error()};
+      return n.error();
+    }
+    if (*n == 0) return bytes;
+    if (auto w = put(std::string_view(buf, *n)); !w) {
+      failed = CopyError{Side::Target, w.error()};
+      return w.error();
+    }
+    bytes += static_cast<int64_t>(*n);
+  }
+}
+
+// Copies source to target, replacing the target only when the whole file was copied.
+// The new file gets the source's permission bits (an existing target keeps its own);
+// times and other attributes are not copied.
+std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const std::string& target, char* buf) {
+  auto in = sh.fs.Open(source);
+  if (!in) return CopyError{Side::Target, in.error()};
+  auto info = sh.fs.Stat(source);
+  hollin::FileMode perm = info ? info->mode & hollin::kModePerm : 0644;
+  auto out = Staged::Open(sh, target, perm);
+  if (!out) return CopyError{Side::Target, out.error()};
+  std::optional<CopyError> failed;
+  auto moved = pump(sh, **in, buf, [&](std::string_view d) { return (*out)->Write(d); }, failed);
+  (void)(*in)->Close();
+  if (!moved) return failed;
+  if (auto done = (*out)->Commit(); !done) return CopyError{Side::Target, done.error()};
+  return std::nullopt;
+}
+
+// Reads a file to its end and throws the bytes away (COPY to the null device).
+void discard(Shell& sh, const std::string& path, char* buf) {
+  auto in = sh.fs.Open(path);
+  if (!in) return;
+  std::optional<CopyError> failed;
+  (void)pump(sh, **in, buf, [](std::string_view) -> Result<void> { return {}; }, failed);
+  (void)(*in)->Close();
+}
+
+// The host spellings of the output directory, read once per command, so that a target
+// typed in another case than an existing file is written to that file, as the case-blind
+// Windows file system does by itself.
+class OutputDir {
+ public:
+  OutputDir(Shell& sh, std::string dir) : sh_(sh), dir_(std::move(dir)) {
+    if (!sh.mapper.readDir) return;
+    if (auto entries = sh.mapper.readDir(dir_)) {
+      for (const spec::DirEntry& e : *entries) names_.push_back(e.name);
+    }
+  }
+
+  const std::string& dir() const { return dir_; }
+
+  // The existing entry spelled exactly as name, else the first equal to it ignoring
+  // case, else name as given. An entry that is the same file as keep (a RENAME's own
+  // source) is passed over, so that a rename may change only the case of a name.
+  std::string spelling(const std::string& name, const std::string& keep = {}) {
+    for (const std::string& n : names_) {
+      if (n == name) return n;
+    }
+    const std::string upper = spec::Upper(name);
+    for (const std::string& n : names_) {
+      if (spec::Upper(n) != upper) continue;
+      if (!keep.empty() && sh_.fs.SameFile(keep, spec::JoinPath(dir_, n, sh_.mapper.Style()))) continue;
+      return n;
+    }
+    names_.push_back(name);
+    return name;
+  }
+
+ private:
+  Shell& sh_;
+  std::string dir_;
+  std::vector<std::string> names_;
+};
+
+// The target of one file: the host name as COPY or RENAME builds it from the source's
+// name and the output's name and type, and the displayed form for messages.
+struct Target {
+  std::string path;
+  std::string display;
+};
+
+Target targetOf(Shell& sh, OutputDir& out, const spec::Spec& output, const spec::Found& f, const std::string& keep) {
+  std::string name, type;
+  if (f.entry.isDir) {
+    name = f.name;
+    type = ".";
+  } else {
+    spec::NameType nt = spec::SplitName(f.name);
+    name = nt.name;
+    type = nt.type;
+  }
+  if (output.hasName && output.name != "*") name = output.name;
+  if (output.hasType && output.type != ".*") type = output.type;
+  if (f.entry.isDir && spec::Upper(type) == ".DIR") type = ".";
+  std::string hostName = type == "." || type.empty() ? name : name + type;
+  std::string spelled = out.spelling(hostName, keep);
+  if (spelled != hostName && !f.entry.isDir) {
+    spec::NameType nt = spec::SplitName(spelled);
+    name = nt.name;
+    type = nt.type;
+  } else if (spelled != hostName) {
+    name = spelled;
+  }
+  spec::NextFile next = sh.mapper.NextVersion(out.dir(), spelled);
+  std::string shownType = f.entry.isDir ? ".DIR" : type;
+  return {next.path, sh.mapper.SpecDir(out.dir()) + spec::DisplayVersion(name, shownType, next.version)};
+}
+
+// Reports a copy of one file that failed, on either side, as the target that could not
+// be written (the host's text names the file and the cause); the verb is COPY or RENAME.
+// Ctrl-C only sets the status.
+void reportCopy(Shell& sh, std::string_view verb, const CopyError& e, const std::string& target) {
+  if (e.side == Side::Interrupted) {
+    sh.status = status::kAbort;
+    return;
+  }
+  sh.report(status::kPrivilege,
+            {"%" + std::string(verb) + "-E-OPENOUT, error opening " + target + " as output", prv(e.err)});
+}
+
+// RENAME of a file to another device: copied (keeping its permission bits and
+// modification time), and the source removed only after the copy is complete.
+void moveAcross(Shell& sh, const spec::Found& f, const Target& t, bool log, char* buf) {
+  if (auto failed = copyFile(sh, f.path, t.path, buf)) {
+    reportCopy(sh, "RENAME", *failed, t.display);
+    return;
+  }
+  if (auto info = sh.fs.Stat(f.path)) {
+    (void)sh.fs.Chmod(t.path, info->mode & hollin::kModePerm);
+    (void)sh.fs.Chtimes(t.path, std::nullopt, info->modTime);
+  }
+  std::string source = sh.mapper.FullName(f.dir, f.entry);
+  if (auto removed = sh.fs.Remove(f.path); !removed) {
+    sh.report(status::kNotDeleted,
+              {"%RENAME-W-FILNOTDEL, error deleting " + source, prv(removed.error())});
+    return;
+  }
+  if (log) sh.write(Format("%%RENAME-I-RENAMED, %s renamed to %s\n", source.c_str(), t.display.c_str()));
+  sh.status = status::kNormal;
+}
+
+// Several files into one named output, bytes unchanged.
+void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::Spec& output, OutputDir& out,
+                 bool log, char* buf) {
+  const std::string shown = sh.fullSpec(output) + output.version;
+  std::string hostName = output.name;
+  if (output.type != ".") hostName += output.type;
+  const std::string target = sh.mapper.NextVersion(out.dir(), out.spelling(hostName)).path;
+  for (const spec::Found& f : files) {
+    if (sh.fs.SameFile(f.path, target)) {
+      sh.report(status::kLocked, {"%COPY-E-OPENOUT, error opening " + shown + " as output", kFlk});
+      return;
+    }
+  }
+  auto staged = Staged::Open(sh, target, 0666);
+  if (!staged) {
+    sh.report(status::kPrivilege, {"%COPY-E-OPENOUT, error opening " + shown + " as output", prv(staged.error())});
+    return;
+  }
+  const std::string targetName = sh.mapper.PathName(target);
+  for (const spec::Found& f : files) {
+    auto in = sh.fs.Open(f.path);
+    if (!in) continue;
+    std::optional<CopyError> failed;
+    auto moved = pump(sh, **in, buf, [&](std::string_view d) { return (*staged)->Write(d); }, failed);
+    (void)(*in)->Close();
+    if (!moved) {
+      (*staged)->Abandon();
+      switch (failed->side) {
+        case Side::Target:
+          sh.report(status::kPrivilege, {"%COPY-E-WRITEERR, error writing " + targetName, prv(failed->err)});
+          break;
+        case Side::Source:
+          sh.report(status::kPrivilege,
+                    {"%COPY-E-READERR, error reading " + sh.mapper.FullName(f.dir, f.entry), prv(failed->err)});
+          break;
+        case Side::Interrupted:
+          sh.status = status::kAbort;
+          break;
+      }
+      return;
+    }
+    if (log) {
+      sh.write(Format("%%COPY-S-APPENDED, %s appended to %s %s\n", sh.mapper.FullName(f.dir, f.entry).c_str(),
+                      targetName.c_str(), sh.blocksNote(hollin::Blocks(*moved, false)).c_str()));
+    }
+  }
+  if (auto done = (*staged)->Commit(); !done) {
+    sh.report(status::kPrivilege, {"%COPY-E-WRITEERR, error writing " + targetName, prv(done.error())});
+    return;
+  }
+  sh.status = status::kNormal;
+}
+
+void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
+  const std::string_view verb = rename ? "RENAME" : "COPY";
+  auto ops = operands(sh, line, verb);
+  if (!ops) return;
+  const bool log = line.Has("LOG");
+
+  std::vector<spec::Found> files;
+  for (const spec::Spec& s : ops->inputs) {
+    auto found = sh.mapper.Find(s);
+    size_t before = files.size();
+    if (found) {
+      for (spec::Found& f : *found) {
+        if (rename || !f.entry.isDir) files.push_back(std::move(f));
+      }
+    }
+    if (files.size() > before) continue;
+    if (!rename && !s.HasWild()) {
+      sh.report(status::kPrivilege, {"%COPY-E-OPENIN, error opening " + sh.fullSpec(s) + s.version + " as input", kFnf});
+    } else {
+      searchFail(sh, verb, rename ? 'E' : 'W', s, nullptr);
+    }
+  }
+  if (files.empty()) return;
+
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  const spec::Spec& output = ops->output;
+  if (!rename && output.device == "NL") {
+    for (const spec::Found& f : files) discard(sh, f.path, buf.get());
+    sh.status = status::kNormal;
+    return;
+  }
+  auto dir = sh.mapper.Dir(output);
+  if (!dir) {
+    sh.report(status::kBadDevice,
+              {"%" + std::string(verb) + "-E-OPENOUT, error opening " + sh.fullSpec(output) + " as output", kDev});
+    return;
+  }
+  OutputDir out(sh, *dir);
+  const bool wildOut = output.name.find_first_of("*%") != std::string::npos ||
+                       output.type.find_first_of("*%") != std::string::npos;
+  if (!rename && files.size() > 1 && output.hasName && !wildOut) {
+    concatenate(sh, files, output, out, log, buf.get());
+    return;
+  }
+
+  for (const spec::Found& f : files) {
+    Target t = targetOf(sh, out, output, f, rename ? f.path : std::string());
+    if (rename) {
+      auto moved = sh.fs.Rename(f.path, t.path);
+      if (!moved && moved.error().Is(hollin::ErrCrossDevice) && !f.entry.isDir) {
+        moveAcross(sh, f, t, log, buf.get());
+        if (sh.status == status::kAbort) return;
+        continue;
+      }
+      if (!moved) {
+        sh.report(status::kPrivilege, {"%RENAME-E-OPENOUT, error opening " + t.display + " as output",
+                                       prv(moved.error())});
+        continue;
+      }
+      if (log) {
+        sh.write(Format("%%RENAME-I-RENAMED, %s renamed to %s\n", sh.mapper.FullName(f.dir, f.entry).c_str(),
+                        t.display.c_str()));
+      }
+      sh.status = status::kNormal;
+      continue;
+    }
+    if (sh.fs.SameFile(f.path, t.path)) {
+      sh.report(status::kLocked, {"%COPY-E-OPENOUT, error opening " + t.display + " as output", kFlk});
+      continue;
+    }
+    if (auto failed = copyFile(sh, f.path, t.path, buf.get())) {
+      reportCopy(sh, "COPY", *failed, t.display);
+      if (failed->side == Side::Interrupted) return;
+      continue;
+    }
+    if (log) {
+      auto info = sh.fs.Stat(t.path);
+      int64_t blocks = info ? hollin::Blocks(info->size, false) : 0;
+      sh.write(Format("%%COPY-S-COPIED, %s copied to %s %s\n", sh.mapper.FullName(f.dir, f.entry).c_str(),
+                      t.display.c_str(), sh.blocksNote(blocks).c_str()));
+    }
+    sh.status = status::kNormal;
+  }
+}
+
+}  // namespace
+
+void cmdCopy(Shell& sh, const cli::Line* line, std::string_view) { copyOrRename(sh, *line, false); }
+
+void cmdRename(Shell& sh, const cli::Line* line, std::string_view) { copyOrRename(sh, *line, true); }
+
+// APPEND in1[,in2...] out: every input added to the end of out, each ending with a line
+// feed. The command stops at its first failure.
+void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
+  auto ops = operands(sh, *line, "APPEND");
+  if (!ops) return;
+  const bool log = line->Has("LOG");
+
+  std::vector<spec::Found> files;
+  for (const spec::Spec& s : ops->inputs) {
+    auto found = sh.mapper.Find(s);
+    size_t before = files.size();
+    if (found) {
+      for (spec::Found& f : *found) {
+        if (!f.entry.isDir) files.push_back(std::move(f));
+      }
+    }
+    if (files.size() == before) {
+      sh.report(status::kAppendNotFound,
+                {"%APPEND-E-OPENIN, error opening " + sh.fullSpec(s) + s.version + " as input", kFnf});
+      return;
+    }
+  }
+
+  const spec::Spec& output = ops->output;
+  auto path = sh.mapper.File(output);
+  if (!path) {
+    sh.report(status::kBadDevice, {"%APPEND-E-OPENOUT, error opening " + sh.fullSpec(output) + " as output", kDev});
+    return;
+  }
+  const std::string shown = sh.fullSpec(output) + output.version;
+  const bool isNew = !sh.fs.Stat(*path) && line->Has("NEW_VERSION");
+  for (const spec::Found& f : files) {
+    if (sh.fs.SameFile(f.path, *path)) {
+      sh.report(status::kLocked, {"%APPEND-E-OPENOUT, error opening " + shown + " as output", kFlk});
+      return;
+    }
+  }
+  auto flags = hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Append;
+  if (isNew) flags = flags | hollin::OpenFlag::Create;
+  auto opened = sh.fs.OpenFile(*path, flags, 0644);
+  if (!opened) {
+    sh.report(status::kLocked, {"%APPEND-E-OPENOUT, error opening " + shown + " as output", kFnf});
+    return;
+  }
+  std::unique_ptr<hollin::File> out = std::move(*opened);
+
+  const auto style = sh.mapper.Style();
+  std::string display = sh.mapper.PathName(*path);
+  if (auto info = sh.fs.Stat(*path)) {
+    display = sh.mapper.FullName(spec::ParentPath(*path, style), {info->name, info->isDir, false});
+  }
+  if (isNew && log) sh.write(Format("%%APPEND-I-CREATED, %s created\n", display.c_str()));
+
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  for (size_t i = 0; i < files.size(); ++i) {
+    const spec::Found& f = files[i];
+    const std::string name = sh.mapper.FullName(f.dir, f.entry);
+    auto in = sh.fs.Open(f.path);
+    if (!in) {
+      sh.report(status::kPrivilege, {"%APPEND-E-OPENIN, error opening " + name + " as input", prv(in.error())});
+      return;
+    }
+    int64_t records = 0;
+    bool endsLine = true;
+    std::optional<CopyError> failed;
+    auto moved = pump(
+        sh, **in, buf.get(),
+        [&](std::string_view d) -> Result<void> {
+          records += std::count(d.begin(), d.end(), '\n');
+          endsLine = d.back() == '\n';
+          auto n = out->Write(d);
+          if (!n) return n.error();
+          return {};
+        },
+        failed);
+    (void)(*in)->Close();
+    int64_t bytes = moved ? *moved : 0;
+    if (moved && !endsLine) {
+      if (auto n = out->Write("\n"); !n) {
+        failed = CopyError{Side::Target, n.error()};
+      } else {
+        ++bytes;
+        ++records;
+      }
+    }
+    if (failed) {
+      switch (failed->side) {
+        case Side::Source:
+          sh.report(status::kPrivilege, {"%APPEND-E-OPENIN, error opening " + name + " as input", prv(failed->err)});
+          break;
+        case Side::Target:
+          sh.report(status::kPrivilege, {"%APPEND-E-WRITEERR, error writing " + display, prv(failed->err)});
+          break;
+        case Side::Interrupted:
+          sh.status = status::kAbort;
+          break;
+      }
+      (void)out->Close();
+      return;
+    }
+    if (!log) continue;
+    if (i == 0 && isNew) {
+      int64_t blocks = (bytes + 511) / 512;
+      sh.write(Format("%%APPEND-S-COPIED, %s copied to %s (%lld block%s)\n", name.c_str(), display.c_str(),
+                      static_cast<long long>(blocks), blocks == 1 ? "" : "s"));
+    } else {
+      sh.write(Format("%%APPEND-S-APPENDED, %s appended to %s (%lld record%s)\n", name.c_str(), display.c_str(),
+                      static_cast<long long>(records), records == 1 ? "" : "s"));
+    }
+  }
+  if (auto closed = out->Close(); !closed) {
+    sh.report(status::kPrivilege, {"%APPEND-E-WRITEERR, error writing " + display, prv(closed.error())});
+    return;
+  }
+  sh.status = status::kNormal;
+}
+
+}  // namespace korvane::shell
