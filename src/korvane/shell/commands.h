@@ -53,6 +53,54 @@ void cmdWait(Shell& sh, const cli::Line* line, std::string_view rest);
 // set.cpp
 void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// host.cpp
+void cmdRun(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdSpawn(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdMcr(Shell& sh, const cli::Line* line, std::string_view rest);
+// The text trimmed, with its leading /QUALIFIERS removed: each "/" with the word after it
+// (up to a blank, tab or "/") and the blanks after that (SPAWN, WRITE).
+std::string_view skipQualifiers(std::string_view text);
+// The arguments of a host program in text: cut at blanks and tabs outside double quotes;
+// a double quote switches quoting and is not copied, except that two of them inside
+// quotes stand for one; "" makes an empty argument. With fold, A-Z outside quotes become
+// a-z.
+std::vector<std::string> hostArgs(std::string_view text, bool fold);
+// A program found by name: with osHost the host's own search along PATH (never a
+// program found only relative to the working directory), otherwise LookPath of the
+// process starter over the PATH entry of hostEnv. A name holding a directory is taken
+// from the default directory when it is relative. The result is a host path; the
+// search's error (ErrExecutableNotFound) when nothing matches.
+duzevavad::Result<std::string> lookPath(Shell& sh, std::string_view name);
+// A program named by a plain name (searched with lookPath) or by a file specification
+// (anything with brackets, angle brackets or a colon not after a drive letter), which
+// must exist. The host path, or the error of the search, the parse or the mapping.
+duzevavad::Result<std::string> hostProgram(Shell& sh, std::string_view name);
+// Runs the program at a host path with the arguments after its name, in the default
+// directory, and waits for it; its exit code becomes the status (0: 1; otherwise the low
+// 16 bits times 8 plus 0x10000002). Output goes straight to the process's streams when Out
+// and Err are hostOut and hostErr, otherwise through pipes into Out and Err. A program
+// that cannot be started or waited for reports ACTIMAGE.
+void runProgram(Shell& sh, const std::string& path, const std::vector<std::string>& args);
+// A foreign command: the program a symbol's value names after its "$", with the rest of
+// the command line as its arguments (hostArgs, folded unless the parse style is extended).
+void foreign(Shell& sh, std::string_view program, std::string_view rest);
+// A word that is no verb, tried as a host program as typed and then in lower case; true
+// when a program ran. Words with brackets, angle brackets or a colon are not tried.
+bool hostCommand(Shell& sh, std::string_view word, std::string_view rest);
+// The host's command shell and the switch that makes it run one command: ComSpec (or
+// cmd.exe) and /c on Windows; elsewhere the account's login shell (or /bin/sh) and -c.
+struct HostShell {
+  std::string path;
+  std::string commandSwitch;
+};
+HostShell hostShell(Shell& sh);
+
+// io.cpp
+void cmdOpen(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdRead(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdWrite(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdClose(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // show.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);

@@ -193,7 +193,7 @@ void Shell::execute(std::string_view text, bool noSymbol) {
         std::string joined = value + " " + std::string(sw.rest);
         return execute(stripComment(joined), true);
       }
-      if (value.front() == '$') return notAvailable(*this, "running host programs");
+      if (value.front() == '$') return foreign(*this, trim(std::string_view(value).substr(1)), sw.rest);
       if (value.front() == '@' || lookupVerb(splitWord(value).word).verb != nullptr) {
         return execute(value + " " + std::string(sw.rest), true);
       }
@@ -209,11 +209,10 @@ void Shell::execute(std::string_view text, bool noSymbol) {
     report(status::kAbverb, {"%DCL-W-ABVERB, ambiguous command verb - supply more characters", tokenLine(token)});
     return;
   }
+  if (hostCommand(*this, sw.word, sw.rest)) return;
   report(status::kIvverb,
          {"%DCL-W-IVVERB, unrecognized command verb - check validity and spelling", tokenLine(token)});
 }
-
-void Shell::CloseAll() {}
 
 void Shell::report(uint32_t code, std::initializer_list<std::string_view> lines) {
   status = code;

@@ -135,6 +135,13 @@ inline constexpr duzevavad::ErrorKind ErrLexical{"lexical function failed"};
 inline constexpr duzevavad::ErrorKind ErrInvalidArgument{"invalid argument to a lexical function"};
 duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
 
+// One file opened by OPEN (io.cpp), and what destroys it: flushes what was written to it
+// and closes it.
+struct Channel;
+struct ChannelDeleter {
+  void operator()(Channel* ch) const;
+};
+
 // Everything outside the process that the interpreter reaches.
 struct Platform {
   duzevavad::hollin::Host& host;
@@ -283,6 +290,24 @@ class Shell final : public expr::Env {
   // Names defined with an abbreviation mark, and the least number of characters that
   // still name them.
   std::map<std::string, size_t, std::less<>> abbrevs;
+  // Files opened by OPEN, keyed by the upper-cased logical name without its colon. A copy
+  // of the interpreter starts with none.
+  std::map<std::string, std::unique_ptr<Channel, ChannelDeleter>, std::less<>> files;
+  // The input of a PIPE segment; null outside one. READ SYS$INPUT and SYS$PIPE read it,
+  // and host programs get Stdin pumped in only while it is set (otherwise they have the
+  // interpreter's own standard input).
+  duzevavad::BufferedReader* pipeIn = nullptr;
+  // True: procs is the host's own starter, programs inherit the interpreter's environment
+  // and are found by the host's own search. False: hostEnv is their whole environment and
+  // its PATH entry (directories separated by ":") the search path.
+  bool osHost = true;
+  std::vector<std::string> hostEnv;
+  // The writers that stand for the process's own standard output and error: a program
+  // whose Out or Err is one of them writes to the real stream (a console stays a console
+  // for it); any other writer gets the program's output through a pipe. They are the
+  // writers the shell was made with; a copy of the shell keeps its source's.
+  Writer* hostOut = Out;
+  Writer* hostErr = Err;
 
  private:
   bool assignAppend(const std::string& name, bool global, std::string_view valueText);
