@@ -81,8 +81,8 @@ $ SHOW STATUS
 exit: 0
 
 === commands that are not built yet say so with an error status
-$ DIRECTORY
-%DCL-E-NOTYET, DIRECTORY is not available yet in this version
+$ QUENDRIX
+%DCL-E-NOTYET, QUENDRIX is not available yet in this version
 $ SHOW PROCESS
 %DCL-E-NOTYET, SHOW PROCESS is not available yet in this version
 exit: 2

@@ -105,6 +105,16 @@ void cmdClose(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// directory.cpp
+void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view rest);
+
+// create.cpp
+void cmdCreate(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdPurge(Shell& sh, const cli::Line* line, std::string_view rest);
+// DELETE without /SYMBOL: removes the files and empty directories its specifications
+// find; every specification must carry a version (";", ";*" or a number).
+void deleteFiles(Shell& sh, const cli::Line& line);
+
 // filespecs.cpp
 // The specifications of parameters that may each be a comma list: every parameter is cut
 // as cli::SplitList cuts a list, empty items are skipped, and each item is parsed. Fails

@@ -76,6 +76,9 @@ inline constexpr uint32_t kAppendNotFound = 0x1071109A;
 inline constexpr uint32_t kLocked = 0x107110A2;
 // A file that should have been removed stays (RENAME across devices, after the copy).
 inline constexpr uint32_t kNotDeleted = 0x109311F0;
+inline constexpr uint32_t kNoFiles = 0x10018290;
+inline constexpr uint32_t kDirExists = 0x10911293;
+inline constexpr uint32_t kDelver = 0x10938242;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
 }  // namespace status

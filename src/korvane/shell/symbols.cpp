@@ -320,7 +320,7 @@ bool Shell::ampersand(std::string_view text, std::string& out) {
 }
 
 void cmdDelete(Shell& sh, const cli::Line* line, std::string_view) {
-  if (!line->Has("SYMBOL")) return notAvailable(sh, "DELETE of files");
+  if (!line->Has("SYMBOL")) return deleteFiles(sh, *line);
   SymbolTable& table = line->Has("GLOBAL") ? sh.globals : sh.frames.back().locals;
   if (line->Has("ALL")) {
     table.clear();

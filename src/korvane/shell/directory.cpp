@@ -1,0 +1,300 @@
+// DIRECTORY: listings of files grouped by host directory, each group with a heading, the
+// files as brief columns, detail lines or full blocks, and a trailer with counts and sizes.
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "duzevavad/base/format.h"
+#include "duzevavad/hollin/file_io.h"
+#include "duzevavad/hollin/files.h"
+#include "korvane/shell/commands.h"
+
+namespace korvane::shell {
+namespace {
+
+using duzevavad::Format;
+namespace hollin = duzevavad::hollin;
+
+struct DirOptions {
+  bool size = false;     // used size in detail lines and trailers
+  bool sizeAll = false;  // also the allocated size
+  bool date = false;
+  bool owner = false;
+  bool prot = false;
+  bool full = false;
+  bool total = false;    // count only: headings and trailers
+  bool nohead = false;
+  bool notrail = false;
+  int columns = 4;
+};
+
+// /COLUMNS=n as a decimal integer clamped to 1..8; 4 when missing or not a number.
+int columnCount(const cli::Qual* q) {
+  if (q == nullptr || q->neg) return 4;
+  std::string_view v = q->value;
+  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+  long n = 0;
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return 4;
+  return static_cast<int>(std::clamp<long>(n, 1, 8));
+}
+
+DirOptions options(const cli::Line& line) {
+  DirOptions o;
+  o.full = line.Has("FULL");
+  bool sizeAll = line.Has("SIZE") && cli::Upper(line.Find("SIZE")->value) == "ALL";
+  o.size = line.Has("SIZE") || o.full;
+  o.sizeAll = sizeAll || o.full;
+  o.date = line.Has("DATE");
+  o.owner = line.Has("OWNER");
+  o.prot = line.Has("PROTECTION");
+  o.total = line.Has("TOTAL");
+  const cli::Qual* heading = line.Find("HEADING");
+  o.nohead = heading != nullptr && heading->neg;
+  const cli::Qual* trailing = line.Find("TRAILING");
+  o.notrail = trailing != nullptr && trailing->neg;
+  o.columns = columnCount(line.Find("COLUMNS"));
+  return o;
+}
+
+// " file" counts: "s" unless there is exactly one.
+const char* plural(long long n) { return n == 1 ? "" : "s"; }
+
+// Writes the listing of one command: the groups, then the grand total.
+class Lister {
+ public:
+  Lister(Shell& sh, const DirOptions& o, duzevavad::Writer& out) : sh_(sh), o_(o), out_(out) {}
+
+  // Lists the files of one host directory (a run of Find's result); a group none of whose
+  // files can be read is not listed.
+  void group(const std::string& dir, const spec::Found* first, const spec::Found* last);
+
+  // The grand total when more than one group was listed; false when nothing was listed.
+  bool finish();
+
+ private:
+  void detail(const std::string& name, const hollin::FileInfo& info, int64_t used, int64_t alloc);
+  void fullBlock(const std::string& name, const hollin::FileInfo& info, int64_t used, int64_t alloc);
+  // ", used[/alloc]" with sizes on, else ".".
+  std::string sizes(int64_t used, int64_t alloc) const;
+  std::string time(const hollin::FileInfo& info) const { return dclTime(sh_.host().LocalTime(info.modTime)); }
+  void put(std::string_view text) { (void)out_.Write(text); }
+
+  Shell& sh_;
+  const DirOptions& o_;
+  duzevavad::Writer& out_;
+  std::vector<std::string> names_;  // the brief listing of the current group
+  std::string line_;                // reused for each line written
+  long long groups_ = 0, files_ = 0;
+  int64_t used_ = 0, alloc_ = 0;
+};
+
+void Lister::group(const std::string& dir, const spec::Found* first, const spec::Found* last) {
+  const std::string specDir = sh_.mapper.SpecDir(dir);
+  names_.clear();
+  long long count = 0;
+  int64_t used = 0, alloc = 0;
+  for (const spec::Found* f = first; f != last; ++f) {
+    auto info = sh_.fs.Lstat(f->path);
+    if (!info) continue;
+    if (count == 0 && !o_.nohead) put("\nDirectory " + specDir + "\n\n");
+    ++count;
+    const int64_t blocks = hollin::Blocks(info->size, info->isDir);
+    const int64_t allocated = hollin::Allocation(blocks);
+    used += blocks;
+    alloc += allocated;
+    if (o_.total) continue;
+    std::string name = sh_.mapper.EntryName(f->entry);
+    if (o_.nohead) name.insert(0, specDir);
+    if (o_.full) {
+      fullBlock(name, *info, blocks, allocated);
+    } else if (o_.size || o_.date || o_.owner || o_.prot) {
+      detail(name, *info, blocks, allocated);
+    } else {
+      names_.push_back(std::move(name));
+    }
+  }
+  if (count == 0) return;
+  if (!o_.nohead && o_.columns != 1) {
+    for (const std::string& l : columns(names_, o_.columns)) {
+      put(l);
+      put("\n");
+    }
+  } else {
+    for (std::string& name : names_) {
+      if (!o_.nohead && name.size() < 19) name.resize(19, ' ');
+      name += '\n';
+      put(name);
+    }
+  }
+  if (!o_.notrail) put(Format("\nTotal of %lld file%s", count, plural(count)) + sizes(used, alloc) + "\n");
+  ++groups_;
+  files_ += count;
+  used_ += used;
+  alloc_ += alloc;
+}
+
+bool Lister::finish() {
+  if (groups_ == 0) return false;
+  if (groups_ > 1 && !o_.notrail) {
+    put(Format("\nGrand total of %lld directories, %lld file%s", groups_, files_, plural(files_)) +
+        sizes(used_, alloc_) + "\n");
+  }
+  return true;
+}
+
+std::string Lister::sizes(int64_t used, int64_t alloc) const {
+  if (!o_.size) return ".";
+  std::string s = ", " + sh_.units(used);
+  if (o_.sizeAll) s += "/" + sh_.units(alloc);
+  return s;
+}
+
+// The name in a column of 20 (21 without sizes), or alone on its line when it is longer
+// than 19; then the asked fields joined with two blanks.
+void Lister::detail(const std::string& name, const hollin::FileInfo& info, int64_t used, int64_t alloc) {
+  const size_t width = o_.size ? 20 : 21;
+  line_ = name;
+  if (name.size() <= 19) {
+    line_.resize(width, ' ');
+  } else {
+    line_ += '\n';
+    line_.append(width, ' ');
+  }
+  const char* sep = "";
+  if (o_.size) {
+    line_ += Format("%8s", sh_.units(used).c_str());
+    if (o_.sizeAll) line_ += Format("/%-9s", sh_.units(alloc).c_str());
+    sep = "  ";
+  }
+  if (o_.date) {
+    line_ += sep + time(info);
+    sep = "  ";
+  }
+  if (o_.owner) {
+    line_ += sep + Format("%-31s", sh_.owner().c_str());
+    sep = "  ";
+  }
+  if (o_.prot) line_ += sep + hollin::Protection(info.mode, false);
+  line_ += '\n';
+  put(line_);
+}
+
+void Lister::fullBlock(const std::string& name, const hollin::FileInfo& info, int64_t used, int64_t alloc) {
+  const std::string t = time(info);
+  // The short protection string without its parentheses, cut at its commas.
+  std::string prot = hollin::Protection(info.mode, false);
+  std::vector<std::string> fields;
+  for (size_t at = 1;;) {
+    size_t comma = prot.find(',', at);
+    if (comma == std::string::npos) {
+      fields.push_back(prot.substr(at, prot.size() - 1 - at));
+      break;
+    }
+    fields.push_back(prot.substr(at, comma - at));
+    at = comma + 1;
+  }
+  fields.resize(4);
+  line_ = Format("%-30sFile ID:  %-20s\n", name.c_str(), "(0,0,0)");
+  line_ += Format("Size:       %8s/%-9sOwner:    %s\n", sh_.units(used).c_str(), sh_.units(alloc).c_str(),
+                  sh_.owner().c_str());
+  line_ += "Created:    " + t + "\n";
+  line_ += "Modified:   " + t + " (1)\n";
+  line_ += "Expires:    <None specified>\n";
+  line_ += "Backup:     <No backup recorded>\n";
+  line_ += "Effective:  <None specified>\n";
+  line_ += "Recording:  <None specified>\n";
+  line_ += "Accessed:   " + t + "\n";
+  line_ += "Attr Mod:   " + t + "\n";
+  line_ += "Data Mod:   " + t + "\n";
+  line_ += "Linkcount:  1\n";
+  line_ += "File organization:  Sequential\n";
+  line_ += "Shelved state:      Online \n";
+  line_ += "Caching attribute:  Writethrough\n";
+  line_ += Format(
+      "File attributes:    Allocation: %lld, Extend: 0, Global buffer count: 0\n"
+      "                    No version limit\n",
+      static_cast<long long>(alloc));
+  line_ += info.isDir ? "Record format:      Variable length, maximum 512 bytes, longest 512 bytes\n"
+                      : "Record format:      Stream_LF, maximum 0 bytes, longest 0 bytes\n";
+  line_ += "Record attributes:  Carriage return carriage control\n";
+  line_ += "RMS attributes:     None\n";
+  line_ += "Journaling enabled: None\n";
+  line_ += Format("File protection:    System:%s, Owner:%s, Group:%s, World:%s\n", fields[0].c_str(),
+                  fields[1].c_str(), fields[2].c_str(), fields[3].c_str());
+  line_ += "Access Cntrl List:  None\n";
+  line_ += "Client attributes:  None\n";
+  line_ += "\n";
+  put(line_);
+}
+
+}  // namespace
+
+void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
+  const DirOptions o = options(*line);
+  static const std::vector<std::string> kAll = {"*.*;*"};
+  const std::vector<std::string>& params = line->params.empty() ? kAll : line->params;
+  auto parsed = specs(params);
+  if (!parsed) {
+    std::string joined;
+    for (const std::string& p : params) joined += (joined.empty() ? "" : ",") + p;
+    sh.report(status::kSyntax, {"%DIRECT-E-OPENIN, error opening " + joined + " as input",
+                                "-RMS-F-SYN, file specification syntax error"});
+    return;
+  }
+
+  std::unique_ptr<hollin::FileWriter> file;
+  duzevavad::Writer* out = sh.Out;
+  const cli::Qual* output = line->Find("OUTPUT");
+  if (output != nullptr && !output->neg && !output->value.empty()) {
+    auto made = sh.createOutput(output->value, ".LIS");
+    if (!made) return;
+    file = std::move(*made);
+    out = file.get();
+  }
+
+  Lister lister(sh, o, *out);
+  for (const spec::Spec& typed : *parsed) {
+    spec::Spec s = typed.WithDefaults("*", ".*");
+    if (sh.mapper.versions && !s.hasVersion) {
+      s.version = "*";
+      s.hasVersion = true;
+    }
+    auto found = sh.mapper.Find(s);
+    if (!found) {
+      sh.report(status::kPrivilege,
+                {"%DIRECT-E-OPENIN, error opening " + sh.fullSpec(s) + (typed.version.empty() ? "*" : typed.version) +
+                     " as input",
+                 "-RMS-E-DNF, directory not found", "-SYSTEM-W-NOSUCHFILE, no such file"});
+      continue;
+    }
+    const spec::Found* begin = found->data();
+    const spec::Found* end = begin + found->size();
+    while (begin != end) {
+      const spec::Found* stop = begin;
+      while (stop != end && stop->dir == begin->dir) ++stop;
+      lister.group(begin->dir, begin, stop);
+      begin = stop;
+    }
+  }
+
+  const bool listed = lister.finish();
+  if (file) {
+    if (auto closed = file->Close(); !closed) {
+      sh.report(status::kPrivilege, {"%DIRECT-E-WRITEERR, error writing " + output->value,
+                                     "-RMS-E-PRV, " + closed.error().Text()});
+      return;
+    }
+  }
+  if (listed) {
+    sh.status = status::kNormal;
+    return;
+  }
+  const uint32_t severity = sh.status & 7;
+  if (severity == 2 || severity == 4) return;
+  sh.report(status::kNoFiles, {"%DIRECT-W-NOFILES, no files found"});
+}
+
+}  // namespace korvane::shell

@@ -1,0 +1,307 @@
+// CREATE, DELETE and PURGE over an in-memory file system that can be told to fail:
+// refused writes, a disk that fills up, removals that fail, confirmation prompts, and
+// PURGE over versioned files.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "korvane/shell/shell.h"
+#include "korvane/shell/testing/fake_platform.h"
+#include "korvane/shell/testing/script_reader.h"
+
+namespace korvane::shell {
+namespace {
+
+namespace hollin = duzevavad::hollin;
+using hollin::PathError;
+
+// A Files over another whose opened files take only the first `room` bytes of a write
+// and then fail, as on a full disk.
+class FullDisk final : public hollin::Files {
+ public:
+  FullDisk(hollin::Files& inner, size_t room) : inner_(inner), room_(room) {}
+
+  duzevavad::Result<void> Chtimes(std::string_view path, std::optional<hollin::Time> a,
+                                  std::optional<hollin::Time> m) override {
+    return inner_.Chtimes(path, a, m);
+  }
+  duzevavad::Result<hollin::FileInfo> Lstat(std::string_view path) override { return inner_.Lstat(path); }
+  duzevavad::Result<void> Mkdir(std::string_view path, hollin::FileMode perm) override {
+    return inner_.Mkdir(path, perm);
+  }
+  duzevavad::Result<std::unique_ptr<hollin::File>> OpenFile(std::string_view path, hollin::OpenFlag flags,
+                                                            hollin::FileMode perm) override {
+    auto file = inner_.OpenFile(path, flags, perm);
+    if (!file) return file.error();
+    return std::unique_ptr<hollin::File>(std::make_unique<ShortFile>(std::move(*file), room_, std::string(path)));
+  }
+  duzevavad::Result<std::vector<hollin::DirEntry>> ReadDir(std::string_view path) override {
+    return inner_.ReadDir(path);
+  }
+  duzevavad::Result<void> Remove(std::string_view path) override { return inner_.Remove(path); }
+  duzevavad::Result<void> Rename(std::string_view from, std::string_view to) override {
+    return inner_.Rename(from, to);
+  }
+  duzevavad::Result<hollin::FileInfo> Stat(std::string_view path) override { return inner_.Stat(path); }
+
+ private:
+  class ShortFile final : public hollin::File {
+   public:
+    ShortFile(std::unique_ptr<hollin::File> inner, size_t room, std::string path)
+        : inner_(std::move(inner)), room_(room), path_(std::move(path)) {}
+    duzevavad::Result<void> Close() override { return inner_->Close(); }
+    duzevavad::Result<size_t> Read(char* buf, size_t size) override { return inner_->Read(buf, size); }
+    duzevavad::Result<size_t> Write(std::string_view data) override {
+      if (data.size() <= room_) {
+        room_ -= data.size();
+        return inner_->Write(data);
+      }
+      (void)inner_->Write(data.substr(0, room_));
+      room_ = 0;
+      return PathError(hollin::ErrFile, "write", path_, "no space left on device");
+    }
+
+   private:
+    std::unique_ptr<hollin::File> inner_;
+    size_t room_;
+    std::string path_;
+  };
+
+  hollin::Files& inner_;
+  size_t room_;
+};
+
+struct Fixture {
+  testing::FakePlatform world;
+  hollin::testing::FakeFiles& files = world.files;
+  duzevavad::StringWriter out, err;
+  testing::ScriptReader in;
+  std::unique_ptr<FullDisk> disk;
+  std::unique_ptr<Shell> sh;
+
+  // A shell whose terminal gives the lines typed; with room, a disk that fills up.
+  explicit Fixture(std::vector<std::string> typed = {}, std::optional<size_t> room = std::nullopt)
+      : in(std::move(typed)) {
+    if (room) disk = std::make_unique<FullDisk>(world.files, *room);
+    hollin::Files& fs = disk ? static_cast<hollin::Files&>(*disk) : world.files;
+    sh = std::make_unique<Shell>(out, err, in, Platform{world.host, world.system, fs, world.procs, false});
+  }
+  void run(std::string_view line) {
+    out.Clear();
+    err.Clear();
+    sh->Command(line);
+  }
+  bool exists(std::string_view path) { return files.Lstat(path).has_value(); }
+};
+
+constexpr std::string_view kWork = "/home/bob/work/";
+
+std::string at(std::string_view name) { return std::string(kWork) + std::string(name); }
+
+TEST(Create, DataLinesReplaceTheFileOnlyOnceTheyAreRead) {
+  Fixture f({"first", "", "  third"});
+  f.files.AddFile(at("Notes.txt"), "old contents that are longer\n");
+  f.run("CREATE/LOG NOTES.TXT");
+  EXPECT_EQ(f.files.Content(at("Notes.txt")), "first\n\n  third\n");
+  EXPECT_EQ(f.out.Text(), "%CREATE-I-CREATED, ROOT:[home.bob.work]Notes.txt;1 created\n");
+  EXPECT_EQ(f.sh->status, 1u);
+  EXPECT_EQ(f.in.prompts, (std::vector<std::string>{"", "", "", ""}));
+}
+
+TEST(Create, RefusedFileKeepsItsContents) {
+  Fixture f({"new"});
+  f.files.AddFile(at("ro.txt"), "keep\n", 0444);
+  f.files.Fail("open", at("ro.txt"), PathError(hollin::ErrPermission, "open", at("ro.txt"), "permission denied"));
+  f.run("CREATE RO.TXT");
+  EXPECT_EQ(f.err.Text(),
+            "%CREATE-E-OPENOUT, error opening ROOT:[home.bob.work]RO.TXT; as output\n"
+            "-RMS-E-PRV, open /home/bob/work/ro.txt: permission denied\n");
+  EXPECT_EQ(f.sh->status, 0x1001C04Au);
+  EXPECT_EQ(f.files.Content(at("ro.txt")), "keep\n");
+}
+
+TEST(Create, FullDiskRemovesANewFileAndReports) {
+  Fixture f({"a line that does not fit"}, 5);
+  f.run("CREATE NEW.TXT;");
+  EXPECT_EQ(f.err.Text(),
+            "%CREATE-E-OPENOUT, error opening ROOT:[home.bob.work]NEW.TXT; as output\n"
+            "-RMS-E-PRV, write /home/bob/work/NEW.TXT: no space left on device\n");
+  EXPECT_EQ(f.sh->status, 0x1001C04Au);
+  EXPECT_FALSE(f.exists(at("NEW.TXT")));
+}
+
+TEST(Create, FullDiskLeavesAnExistingFileInPlace) {
+  Fixture f({"a line that does not fit"}, 5);
+  f.files.AddFile(at("old.txt"), "old\n");
+  f.run("CREATE OLD.TXT");
+  EXPECT_EQ(f.sh->status, 0x1001C04Au);
+  EXPECT_TRUE(f.exists(at("old.txt")));
+}
+
+TEST(Create, DirectoryFailures) {
+  Fixture f;
+  f.files.Fail("mkdir", at("NEW"), PathError(hollin::ErrPermission, "mkdir", at("NEW"), "permission denied"));
+  f.run("CREATE/DIRECTORY/LOG [.NEW.SUB],[.OTHER]");
+  EXPECT_EQ(f.err.Text(),
+            "%CREATE-E-DIRNOTCRE, ROOT:[home.bob.work.NEW.SUB] directory file not created\n"
+            "-RMS-E-PRV, mkdir /home/bob/work/NEW: permission denied\n");
+  EXPECT_EQ(f.out.Text(), "%CREATE-I-CREATED, ROOT:[home.bob.work.OTHER] created\n");
+  EXPECT_FALSE(f.exists(at("NEW")));
+  EXPECT_TRUE(f.files.Stat(at("OTHER"))->isDir);
+  EXPECT_EQ(f.sh->status, 1u);
+}
+
+TEST(Delete, FailuresGoOnWithTheNextEntry) {
+  Fixture f;
+  f.files.AddFile(at("a.txt"), "a");
+  f.files.AddFile(at("b.txt"), "b");
+  f.files.AddFile(at("c.txt"), "c");
+  f.files.Fail("remove", at("b.txt"), PathError(hollin::ErrPermission, "remove", at("b.txt"), "permission denied"));
+  f.run("DELETE/LOG *.TXT;*");
+  EXPECT_EQ(f.err.Text(),
+            "%DELETE-W-FILNOTDEL, error deleting ROOT:[home.bob.work]b.txt;1\n"
+            "-RMS-E-PRV, insufficient privilege or file protection violation\n");
+  EXPECT_EQ(f.out.Text(),
+            "%DELETE-I-FILDEL, ROOT:[home.bob.work]a.txt;1 deleted (8KB)\n"
+            "%DELETE-I-FILDEL, ROOT:[home.bob.work]c.txt;1 deleted (8KB)\n"
+            "%DELETE-I-TOTAL, 2 files deleted (16KB)\n");
+  EXPECT_FALSE(f.exists(at("a.txt")));
+  EXPECT_TRUE(f.exists(at("b.txt")));
+  EXPECT_FALSE(f.exists(at("c.txt")));
+  EXPECT_EQ(f.sh->status, 1u);
+  f.run("DELETE B.TXT;");
+  EXPECT_EQ(f.sh->status, 0x109311F0u);
+}
+
+TEST(Delete, DelverDeletesNothing) {
+  const std::string_view lines[] = {"DELETE A.TXT", "DELETE A.TXT;1,B", "DELETE A.TXT;1 B.TXT"};
+  for (std::string_view line : lines) {
+    SCOPED_TRACE(line);
+    Fixture f;
+    f.files.AddFile(at("a.txt"), "a");
+    f.files.AddFile(at("b.txt"), "b");
+    f.run(line);
+    EXPECT_EQ(f.err.Text(), "%DELETE-E-DELVER, explicit version number or wild card required\n");
+    EXPECT_EQ(f.sh->status, 0x10938242u);
+    EXPECT_TRUE(f.exists(at("a.txt")));
+    EXPECT_TRUE(f.exists(at("b.txt")));
+  }
+}
+
+TEST(Delete, ConfirmAsksForEachEntry) {
+  Fixture f({"", "maybe", "y", "q"});
+  for (std::string_view name : {"a.txt", "b.txt", "c.txt", "d.txt"}) f.files.AddFile(at(name), "x");
+  f.run("DELETE/CONFIRM *.TXT;");
+  EXPECT_EQ(f.in.prompts, (std::vector<std::string>{"ROOT:[home.bob.work]a.txt;1, delete? [N]: ",
+                                                    "ROOT:[home.bob.work]b.txt;1, delete? [N]: ",
+                                                    "ROOT:[home.bob.work]b.txt;1, delete? [N]: ",
+                                                    "ROOT:[home.bob.work]c.txt;1, delete? [N]: "}));
+  EXPECT_TRUE(f.exists(at("a.txt")));
+  EXPECT_FALSE(f.exists(at("b.txt")));
+  EXPECT_TRUE(f.exists(at("c.txt")));
+  EXPECT_TRUE(f.exists(at("d.txt")));
+  EXPECT_EQ(f.out.Text() + f.err.Text(), "");
+}
+
+TEST(Purge, WithoutVersionsDoesNothing) {
+  Fixture f;
+  f.files.AddFile(at("a.txt"), "a");
+  f.sh->status = 0x10018290;
+  f.run("PURGE/KEEP=0/LOG [A");
+  EXPECT_EQ(f.sh->status, 1u);
+  EXPECT_EQ(f.out.Text() + f.err.Text(), "");
+  EXPECT_TRUE(f.exists(at("a.txt")));
+}
+
+// Versioned files: a.txt is version 1, a.txt;N version N.
+struct Versioned : Fixture {
+  using Fixture::Fixture;
+  void make() {
+    sh->mapper.versions = true;
+    for (std::string_view name : {"a.txt", "a.txt;2", "A.TXT;3", "b.txt;5", "b.txt;7", "c.dat"}) {
+      files.AddFile(at(name), std::string(600, 'x'));
+    }
+    files.AddFile(at("Sub/a.txt;4"), "x");
+  }
+  std::vector<std::string> left() {
+    std::vector<std::string> names;
+    auto entries = files.ReadDir(std::string(kWork));
+    for (const auto& e : *entries) names.push_back(e.Name());
+    return names;
+  }
+};
+
+TEST(Purge, KeepsTheNewestVersionsOfEachName) {
+  struct Case {
+    std::string_view line;
+    std::vector<std::string> left;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"PURGE", {"A.TXT;3", "Sub", "b.txt;7", "c.dat"}, ""},
+      {"PURGE/KEEP=2/LOG",
+       {"A.TXT;3", "Sub", "a.txt;2", "b.txt;5", "b.txt;7", "c.dat"},
+       "%PURGE-I-FILPURG, ROOT:[home.bob.work]a.txt;1 deleted (8KB)\n"},
+      {"PURGE/LOG B.TXT",
+       {"A.TXT;3", "Sub", "a.txt", "a.txt;2", "b.txt;7", "c.dat"},
+       "%PURGE-I-FILPURG, ROOT:[home.bob.work]b.txt;5 deleted (8KB)\n"},
+      {"PURGE *.DAT,[.SUB]", {"A.TXT;3", "Sub", "a.txt", "a.txt;2", "b.txt;5", "b.txt;7", "c.dat"}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Versioned f;
+    f.make();
+    f.run(c.line);
+    EXPECT_EQ(f.left(), c.left);
+    EXPECT_EQ(f.out.Text(), c.out);
+    EXPECT_EQ(f.err.Text(), "");
+    EXPECT_EQ(f.sh->status, 1u);
+  }
+}
+
+TEST(Purge, ConfirmAndFailures) {
+  Versioned f({"n", "y", "q"});
+  f.make();
+  f.files.Fail("remove", at("a.txt;2"), PathError(hollin::ErrPermission, "remove", at("a.txt;2"), "denied"));
+  f.run("PURGE/CONFIRM");
+  EXPECT_EQ(f.in.prompts, (std::vector<std::string>{"ROOT:[home.bob.work]a.txt;2, delete? [N]: ",
+                                                    "ROOT:[home.bob.work]a.txt;1, delete? [N]: ",
+                                                    "ROOT:[home.bob.work]b.txt;5, delete? [N]: "}));
+  EXPECT_EQ(f.left(), (std::vector<std::string>{"A.TXT;3", "Sub", "a.txt;2", "b.txt;5", "b.txt;7", "c.dat"}));
+  f.run("PURGE A.TXT");
+  EXPECT_EQ(f.err.Text(),
+            "%PURGE-W-FILNOTDEL, error deleting ROOT:[home.bob.work]a.txt;2\n"
+            "-RMS-E-PRV, insufficient privilege or file protection violation\n");
+  EXPECT_EQ(f.sh->status, 0x109311F0u);
+}
+
+TEST(Purge, BadKeepValuesAndSpecifications) {
+  struct Case {
+    std::string_view line, err;
+    uint32_t status;
+  };
+  const Case cases[] = {
+      {"PURGE/KEEP=0", "%DCL-W-IVVALUE, invalid value syntax - check use of special characters\n \\0\\\n", 0x38240},
+      {"PURGE/KEEP=2X", "%DCL-W-IVVALUE, invalid value syntax - check use of special characters\n \\2X\\\n", 0x38240},
+      {"PURGE/KEEP=-1", "%DCL-W-IVVALUE, invalid value syntax - check use of special characters\n \\-1\\\n", 0x38240},
+      {"PURGE A.TXT [B", "%PURGE-E-PARSEFAIL, error parsing [B\n-RMS-F-SYN, file specification syntax error\n",
+       0x38260},
+      {"PURGE [.NOPE]",
+       "%PURGE-W-SEARCHFAIL, error searching for ROOT:[home.bob.work.NOPE]*.*;*\n-RMS-E-DNF, directory not found\n",
+       0x10951238},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Versioned f;
+    f.make();
+    f.run(c.line);
+    EXPECT_EQ(f.err.Text(), c.err);
+    EXPECT_EQ(f.sh->status, c.status);
+    EXPECT_EQ(f.left().size(), 7u);
+  }
+}
+
+}  // namespace
+}  // namespace korvane::shell
