@@ -35,7 +35,9 @@ produces them for the reader, but only the order of the output itself is checked
 {{TMP}} in arguments, typed lines and fixtures stands for the case's directory, and the
 directory in the output is shown as {{TMP}}.
 
-Usage: run_transcripts.py [--wine EMULATOR] [--update] [--only PATTERN] BINARY DIR|FILE...
+Usage: run_transcripts.py [--wine EMULATOR] [--helpers DIR] [--update] [--only PATTERN] BINARY DIR|FILE...
+With --helpers, DIR (the test programs that transcripts run as host programs) comes first
+in the program search of the binary: on PATH, or under Wine on WINEPATH as a Z: path.
 With --update, failing cases get their expected lines rewritten from the actual output
 (regular-expression lines that still match are kept) for review with git diff.
 """
@@ -51,6 +53,7 @@ import sys
 import tempfile
 
 TIMEOUT_SECONDS = 60
+HELPERS = None  # the --helpers directory
 
 
 class Case:
@@ -207,6 +210,10 @@ def run_case(case, binary, wine, typed_items=None):
                 if key in os.environ:
                     env[key] = os.environ[key]
             env.setdefault("WINEDEBUG", "-all")
+        if HELPERS and wine:
+            env["WINEPATH"] = "Z:" + HELPERS.replace("/", "\\")
+        elif HELPERS:
+            env["PATH"] = HELPERS + os.pathsep + env["PATH"]
         env.update({k: subst(v) for k, v in case.env.items()})
         command = ([wine] if wine else []) + [binary] + [subst(a) for a in case.args]
         proc = subprocess.run(command, input=stdin, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -344,12 +351,15 @@ def run_file(path, binary, wine, update, only):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--wine", help="emulator that runs the Windows binary")
+    parser.add_argument("--helpers", help="directory of test programs put first on the binary's search path")
     parser.add_argument("--update", action="store_true", help="rewrite failing cases from the actual output")
     parser.add_argument("--only", help="run only cases whose name matches this regular expression")
     parser.add_argument("binary")
     parser.add_argument("paths", nargs="+")
     opts = parser.parse_args()
     opts.binary = os.path.abspath(opts.binary)
+    global HELPERS
+    HELPERS = os.path.abspath(opts.helpers) if opts.helpers else None
     files = []
     for p in opts.paths:
         if os.path.isdir(p):

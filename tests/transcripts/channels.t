@@ -1,0 +1,153 @@
+# File channels: OPEN binds a name to a file, READ and WRITE move lines, CLOSE ends the
+# binding; the terminal names read and write the session's own streams.
+platforms: linux windows
+
+=== write a file, read it back to its end, append to it
+file: COUNT.COM
+| $ OPEN/WRITE OUT LIST.TXT
+| $ I = 1
+| $ FILL:
+| $ WRITE OUT "line ", I, " of ", 3
+| $ I = I + 1
+| $ IF I .LE. 3 THEN GOTO FILL
+| $ CLOSE OUT
+| $ OPEN/APPEND OUT LIST.TXT
+| $ WRITE OUT "appended"
+| $ CLOSE OUT
+| $ OPEN IN LIST.TXT
+| $ N = 0
+| $ LOOP:
+| $ READ/END_OF_FILE=DONE IN LINE
+| $ N = N + 1
+| $ WRITE SYS$OUTPUT N, ": ", LINE
+| $ GOTO LOOP
+| $ DONE:
+| $ CLOSE IN
+| $ WRITE SYS$OUTPUT "read ", N, " lines"
+$ @COUNT
+1: line 1 of 3
+2: line 2 of 3
+3: line 3 of 3
+4: appended
+read 4 lines
+expect-file: LIST.TXT
+| line 1 of 3
+| line 2 of 3
+| line 3 of 3
+| appended
+exit: 0
+
+=== lines keep no line ends, Windows ones included, and the last needs none
+file: CRLF.TXT
+|= one\r
+|= \r
+|- last
+$ OPEN IN CRLF.TXT
+$ READ IN A
+$ READ IN B
+$ READ IN C
+$ WRITE SYS$OUTPUT "[", A, "][", B, "][", C, "]"
+[one][][last]
+$ READ IN C
+%RMS-E-EOF, end of file detected
+$ WRITE SYS$OUTPUT $STATUS, " ", C
+%X0001827A last
+exit: 0
+
+=== /READ/WRITE keeps the file, /WRITE empties it
+file: KEEP.TXT
+| kept
+$ OPEN/READ/WRITE F KEEP.TXT
+$ READ F X
+$ CLOSE F
+$ WRITE SYS$OUTPUT X
+kept
+$ OPEN/WRITE F KEEP.TXT
+$ CLOSE F
+$ OPEN F KEEP.TXT
+$ READ F X
+%RMS-E-EOF, end of file detected
+exit: 2
+
+=== opening failures leave no channel behind
+$ OPEN IN MISSING.TXT
+~ %DCL-E-OPENIN, error opening .*MISSING\.TXT; as input
+-RMS-E-FNF, file not found
+$ WRITE SYS$OUTPUT $STATUS
+%X00018292
+$ OPEN/APPEND OUT MISSING.TXT
+~ %DCL-E-OPENIN, error opening .*MISSING\.TXT; as input
+-RMS-E-FNF, file not found
+$ OPEN IN A]B
+%DCL-E-OPENIN, error opening A]B as input
+-RMS-F-SYN, file specification syntax error
+$ OPEN IN NODEV:X.TXT
+%DCL-E-OPENIN, error opening NODEV:X.TXT; as input
+-RMS-F-DEV, error in device name or inappropriate device type for operation
+$ OPEN IN
+%DCL-W-INSFPRM, missing command parameters - supply all required parameters
+$ READ IN X
+%DCL-W-UNDFIL, file has not been opened by DCL - check logical name
+$ WRITE SYSTEM "x"
+%DCL-W-UNDFIL, file has not been opened by DCL - check logical name
+$ CLOSE IN
+%DCL-W-UNDFIL, file has not been opened by DCL - check logical name
+$ WRITE SYS$OUTPUT $STATUS
+%X00038218
+exit: 0
+
+=== a channel opened for reading takes no writes, and one opened again is closed first
+file: IN.TXT
+| data
+$ OPEN IN IN.TXT
+$ WRITE IN "x"
+%DCL-W-UNDFIL, file has not been opened by DCL - check logical name
+$ OPEN/WRITE OUT A.TXT
+$ WRITE OUT "to a"
+$ OPEN/WRITE OUT B.TXT
+$ OPEN X A.TXT
+$ READ X LINE
+$ WRITE SYS$OUTPUT LINE
+to a
+expect-file: IN.TXT
+| data
+exit: 0
+
+=== the terminal names write the session's streams and read typed lines
+$ WRITE SYS$OUTPUT "out ", 6*7
+out 42
+$ WRITE SYS$ERROR "err"
+err
+$ WRITE/SYMBOL TT: "tt"
+tt
+$ WRITE SYS$OUTPUT $STATUS
+%X00010001
+$ READ SYS$INPUT TYPED
+$ this line is data
+$ READ/PROMPT="Name: " SYS$COMMAND NAME
+$ Kim
+$ WRITE SYS$OUTPUT TYPED, "/", NAME
+this line is data/Kim
+exit: 0
+
+=== an expression that fails writes nothing
+$ OPEN/WRITE OUT E.TXT
+$ WRITE OUT "a", NOSUCH
+%DCL-W-UNDSYM, undefined symbol - check validity and spelling
+ \NOSUCH\
+$ CLOSE OUT
+expect-file: E.TXT
+exit: 0
+
+=== channels still open when the session ends are flushed and closed
+$ OPEN/WRITE B B.TXT
+$ OPEN/WRITE A A.TXT
+$ WRITE A "first"
+$ WRITE B "second"
+$ LOGOUT
+~   .* logged out at .*
+expect-file: A.TXT
+| first
+expect-file: B.TXT
+| second
+exit: 0
