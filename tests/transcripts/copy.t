@@ -124,6 +124,8 @@ file: archive.tar.gz
 file: a^b.txt
 | caret
 file: EMPTY.DAT
+file: one,two.txt
+| comma
 $ COPY/LOG my^_notes.txt your^_notes.txt
 ~ %COPY-S-COPIED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]My\^_Notes\.txt;1 copied to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]your\^_notes\.txt;1 \(0\.50KB\)
 $ COPY/LOG archive^.tar.gz copy^.tar.gz
@@ -132,6 +134,12 @@ $ COPY/LOG a^^b.txt c^^d.*
 ~ %COPY-S-COPIED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]a\^\^b\.txt;1 copied to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]c\^\^d\.txt;1 \(0\.50KB\)
 $ COPY/LOG EMPTY.DAT NEW.DAT
 ~ %COPY-S-COPIED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]EMPTY\.DAT;1 copied to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]NEW\.DAT;1 \(0KB\)
+$ COPY/LOG one^,two.txt,a^^b.txt three^,four.txt
+~ %COPY-S-APPENDED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]one\^,two\.txt;1 appended to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]three\^,four\.txt;1 \(0\.50KB\)
+~ %COPY-S-APPENDED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]a\^\^b\.txt;1 appended to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]three\^,four\.txt;1 \(0\.50KB\)
+expect-file: three,four.txt
+| comma
+| caret
 expect-file: your notes.txt
 | blank
 expect-file: copy.tar.gz
@@ -253,6 +261,26 @@ alpha
 expect-file: Sub/mixed.case
 | alpha
 exit: 0
+
+=== RENAME to another device (the memory file system) copies and removes, and back again
+platforms: linux
+file: A.TXT
+| moved twice
+$ PID = F$GETJPI("","PID")
+$ RENAME/LOG A.TXT ROOT:[dev.shm]korvane-'PID'.TXT
+~ %RENAME-I-RENAMED, ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 renamed to ROOT:\[dev\.shm\]korvane-[0-9A-F]{8}\.TXT;1
+$ TYPE A.TXT
+~ %TYPE-W-SEARCHFAIL, error searching for ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;
+-RMS-E-FNF, file not found
+$ RENAME/LOG ROOT:[dev.shm]korvane-'PID'.TXT []
+~ %RENAME-I-RENAMED, ROOT:\[dev\.shm\]korvane-[0-9A-F]{8}\.TXT;1 renamed to ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]korvane-[0-9A-F]{8}\.TXT;1
+$ RENAME korvane-'PID'.TXT A.TXT
+$ TYPE ROOT:[dev.shm]korvane-'PID'.TXT
+~ %TYPE-W-SEARCHFAIL, error searching for ROOT:\[dev\.shm\]korvane-[0-9A-F]{8}\.TXT;
+-RMS-E-FNF, file not found
+expect-file: A.TXT
+| moved twice
+exit: 1
 
 === RENAME *.TXT *.OLD, a read-only file, and inputs that find nothing
 file: A.TXT

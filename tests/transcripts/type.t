@@ -231,6 +231,8 @@ file: Sub Dir/a^b.Txt
 | caret
 file: Sub Dir/MiXeD.CaSe
 | mixed
+file: Sub Dir/one,two.txt
+| comma
 $ TYPE [.sub^_dir]my^_notes.TXT
 blank
 $ TYPE [.SUB^_DIR]ARCHIVE^.TAR.GZ
@@ -238,6 +240,12 @@ dots
 $ TYPE [.Sub^_Dir]A^^B.TXT
 caret
 $ TYPE [.sub^_dir]mixed.case
+mixed
+$ TYPE [.sub^_dir]one^,two.txt,[.sub^_dir]mixed.case
+comma
+ 
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\^_Dir\]MiXeD\.CaSe;1
+ 
 mixed
 $ TYPE [.SUB^_DIR]*.*
  
@@ -256,6 +264,10 @@ mixed
 ~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\^_Dir\]My\^_Notes\.txt;1
  
 blank
+ 
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\^_Dir\]one\^,two\.txt;1
+ 
+comma
 exit: 0
 
 === directories that match are skipped; only directories is a search failure

@@ -117,8 +117,9 @@ void deleteFiles(Shell& sh, const cli::Line& line);
 
 // filespecs.cpp
 // The specifications of parameters that may each be a comma list: every parameter is cut
-// as cli::SplitList cuts a list, empty items are skipped, and each item is parsed. Fails
-// with the first item's parse error (spec::ErrInvalidSpec).
+// as cli::SplitList cuts a list (but not at a comma escaped as "^,"), empty items are
+// skipped, and each item is parsed. Fails with the first item's parse error
+// (spec::ErrInvalidSpec).
 duzevavad::Result<std::vector<spec::Spec>> specs(std::span<const std::string> params);
 // Reports a specification that found nothing: "%", facility, "-", severity,
 // "-SEARCHFAIL, error searching for " and its full specification with the typed version;

@@ -95,7 +95,7 @@ class Staged {
 
   Result<void> Write(std::string_view data) {
     auto n = file_->Write(data);
-    if (!n) return n.error();
+    if (!n) return tempError(n.error());
     return {};
   }
 
@@ -105,8 +105,9 @@ class Staged {
     auto closed = file_->Close();
     file_.reset();
     if (!closed) {
+      Error err = tempError(closed.error());
       Abandon();
-      return closed;
+      return err;
     }
     if (temp_.empty()) return {};
     auto renamed = sh_.fs.Rename(temp_, target_);
@@ -137,7 +138,7 @@ class Staged {
     const std::string dir = spec::ParentPath(target_, style);
     const std::string base = spec::BaseName(target_, style);
     auto flags = hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Exclusive;
-    std::optional<Error> first;
+    std::optional<Error> failed, taken;  // the first failure other than a taken name; the last taken name
     for (const std::string& stem : {"." + base + ".korvane-part", std::string(".korvane-part")}) {
       for (int n = 1; n <= 100; ++n) {
         std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
@@ -148,16 +149,25 @@ class Staged {
           temp_ = std::move(path);
           return {};
         }
-        if (!first) first = targetError(file.error(), name, base);
-        if (!file.error().Is(hollin::ErrExist)) break;
+        if (file.error().Is(hollin::ErrExist)) {
+          taken = withName(file.error(), name, base);
+          continue;
+        }
+        if (!failed) failed = withName(file.error(), name, base);
+        break;
       }
     }
-    return *first;
+    return failed ? *failed : *taken;
   }
 
-  // The error of making a temporary file, told of the target: the host's text names the
+  // An error of the temporary file told of the target: the host's text names the
   // temporary file, which the user never asked for.
-  static Error targetError(const Error& err, const std::string& temp, const std::string& target) {
+  Error tempError(const Error& err) const {
+    if (temp_.empty()) return err;
+    const auto style = sh_.mapper.Style();
+    return withName(err, spec::BaseName(temp_, style), spec::BaseName(target_, style));
+  }
+  static Error withName(const Error& err, const std::string& temp, const std::string& target) {
     std::string text = err.Text();
     if (size_t at = text.find(temp); at != std::string::npos) text.replace(at, temp.size(), target);
     return Error(err.Kind(), std::move(text), err.SharedPayload());
