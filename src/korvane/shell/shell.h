@@ -74,7 +74,7 @@ inline constexpr uint32_t kSearchFail = 0x10951238;
 // APPEND: an input found nothing; the output is one of the inputs or cannot be opened.
 inline constexpr uint32_t kAppendNotFound = 0x1071109A;
 inline constexpr uint32_t kLocked = 0x107110A2;
-// A file that should have been removed stays (RENAME across devices, after the copy).
+// A file that could not be removed (FILNOTDEL): DELETE, PURGE, RENAME across devices.
 inline constexpr uint32_t kNotDeleted = 0x109311F0;
 inline constexpr uint32_t kNoFiles = 0x10018290;
 inline constexpr uint32_t kDirExists = 0x10911293;
