@@ -151,3 +151,19 @@ expect-file: A.TXT
 expect-file: B.TXT
 | second
 exit: 0
+
+=== a write that the file refuses is reported when the buffer goes out
+platforms: linux
+$ DEFINE DEV "/dev"
+$ OPEN/WRITE F DEV:full
+$ WRITE F "x"
+$ CLOSE F
+%DCL-E-WRITEERR, error writing ROOT:[dev]full.;1
+-RMS-E-PRV, write /dev/full: No space left on device
+$ WRITE SYS$OUTPUT $STATUS
+%X1001C04A
+$ OPEN/WRITE F DEV:full
+$ WRITE F "at the end"
+%DCL-E-WRITEERR, error writing ROOT:[dev]full.;1
+-RMS-E-PRV, write /dev/full: No space left on device
+exit: 0
