@@ -179,3 +179,15 @@ $ SPAWN exit 3
 $ WRITE SYS$OUTPUT $STATUS
 %X1000001A
 exit: 0
+
+=== a batch file gets each argument as one parameter, never as a command
+platforms: windows
+file: SHOW.BAT
+| @echo off
+| echo [%1] [%2] [%3] [%4]
+$ E := $[]SHOW.BAT
+$ E "a  b" "x^y&z|w" "!bang" plain
+~ \["a  b"\] \["x\^y&z\|w"\] \["!bang"\] \[plain\]\r?
+$ WRITE SYS$OUTPUT $STATUS
+%X00000001
+exit: 0
