@@ -217,21 +217,24 @@ void cmdPurge(Shell& sh, const cli::Line* line, std::string_view) {
       searchFail(sh, "PURGE", 'W', s, found ? nullptr : &found.error());
       continue;
     }
-    std::vector<spec::Found*> files;
-    for (spec::Found& f : *found) {
-      if (!f.entry.isDir) files.push_back(&f);
+    // The files by directory and upper-cased name, newest first within each name.
+    struct Version {
+      const spec::Found* f;
+      std::string key;
+    };
+    std::vector<Version> files;
+    for (const spec::Found& f : *found) {
+      if (!f.entry.isDir) files.push_back({&f, spec::Upper(f.name)});
     }
-    // Newest first within each name of each directory.
-    std::stable_sort(files.begin(), files.end(), [](const spec::Found* a, const spec::Found* b) {
-      if (a->dir != b->dir) return a->dir < b->dir;
-      std::string ua = spec::Upper(a->name), ub = spec::Upper(b->name);
-      if (ua != ub) return ua < ub;
-      return a->version > b->version;
+    std::stable_sort(files.begin(), files.end(), [](const Version& a, const Version& b) {
+      if (a.f->dir != b.f->dir) return a.f->dir < b.f->dir;
+      if (a.key != b.key) return a.key < b.key;
+      return a.f->version > b.f->version;
     });
     long seen = 0;
     for (size_t i = 0; i < files.size(); ++i) {
-      const spec::Found& f = *files[i];
-      const bool sameName = i > 0 && files[i - 1]->dir == f.dir && spec::Upper(files[i - 1]->name) == spec::Upper(f.name);
+      const spec::Found& f = *files[i].f;
+      const bool sameName = i > 0 && files[i - 1].f->dir == f.dir && files[i - 1].key == files[i].key;
       seen = sameName ? seen + 1 : 1;
       if (seen <= keep) continue;
       const std::string name = sh.mapper.FullName(f.dir, f.entry);
