@@ -69,10 +69,15 @@ $ FOO
  \FOO\
 exit: 1
 
-=== an error status gives exit code 2
-$ TYPE X.TXT
-%DCL-E-NOTYET, TYPE is not available yet in this version
+=== an error status gives exit code 2; EXIT at the prompt shows a failure's message
+$ EXIT 2
+%NONAME-E-NOMSG, Message number 00000002
 exit: 2
+
+=== a severe status gives exit code 4
+$ EXIT %X1000002C
+%NONAME-F-NOMSG, Message number 1000002C
+exit: 4
 
 === a line holding only Ctrl-Z is ignored
 $= \x1a
