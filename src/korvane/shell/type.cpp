@@ -300,8 +300,18 @@ bool lineCount(const cli::Qual& q, int64_t& count) {
   return true;
 }
 
-// Copies the command's own input (data lines) to the output unchanged.
+// Copies the command's own input to the output unchanged: the bytes of a PIPE segment's
+// input, else the data lines.
 void typeInput(Shell& sh) {
+  if (sh.pipeIn != nullptr) {
+    std::unique_ptr<char[]> buf(new char[kChunk]);
+    for (;;) {
+      auto n = sh.pipeIn->Read(buf.get(), kChunk);
+      if (!n || *n == 0 || !sh.Out->Write({buf.get(), *n})) break;
+    }
+    sh.status = status::kNormal;
+    return;
+  }
   for (;;) {
     auto line = sh.readData("");
     if (!line) break;

@@ -134,6 +134,20 @@ TEST(TypeFiles, UnreadableFileIsReportedAndTheOthersShown) {
   EXPECT_EQ(w.sh->status, status::kPrivilege);
 }
 
+TEST(TypeInput, PipeInputPassesUnchangedAndDataLinesGetLineEnds) {
+  World w({"typed one", "typed two"});
+  duzevavad::StringReader piped(std::string("a\r\nb\0c", 7));
+  duzevavad::BufferedReader reader(piped);
+  w.sh->pipeIn = &reader;
+  w.run("TYPE SYS$PIPE");
+  EXPECT_EQ(w.out.Text(), std::string("a\r\nb\0c", 7));
+  EXPECT_EQ(w.in.prompts.size(), 0u);
+  w.sh->pipeIn = nullptr;
+  w.run("TYPE sys$input:");
+  EXPECT_EQ(w.out.Text(), "typed one\ntyped two\n");
+  EXPECT_EQ(w.sh->status, status::kNormal);
+}
+
 // The pager on a terminal of 4 rows: 3 lines a screen, the prompt on line 4.
 struct Paged {
   World w;
