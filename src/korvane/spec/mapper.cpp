@@ -120,11 +120,13 @@ struct Resolved {
 struct Located {
   std::string typed;
   std::optional<Result<std::string>> fold;
+  std::string partial;  // when folding found a name missing: the part that exists folded
 
-  // Dir's answer: the host's spelling when folding succeeded, else the path as typed.
+  // Dir's answer: the host's spelling when folding succeeded; else the existing part in
+  // the host's spelling and the rest as typed.
   Resolved best() const {
     if (fold && fold->has_value()) return {**fold, true};
-    return {typed, false};
+    return {partial.empty() ? typed : partial, false};
   }
 };
 
@@ -132,11 +134,14 @@ Result<Located> locate(const Mapper& m, const Spec& spec, int depth);
 
 // Folds the names below a directory already in the host's spelling: each is looked up in
 // its parent's listing, an exact match first, else the first equal ignoring case. whole is
-// the path named in the not-found error.
+// the path named in the not-found error. When a name is missing, partial (if given) gets
+// the folded part joined with the rest as typed, so that a directory made below an
+// existing one lands in the existing one and not in a twin spelled another way.
 Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vector<std::string>& names,
-                              const std::string& whole) {
+                              const std::string& whole, std::string* partial = nullptr) {
   const PathStyle style = m.Style();
-  for (const auto& want : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& want = names[i];
     auto entries = listDir(m, dir);
     if (!entries) return entries.error();
     const DirEntry* hit = nullptr;
@@ -147,7 +152,13 @@ Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vecto
       }
       if (!hit && equalFold(e.name, want)) hit = &e;
     }
-    if (!hit) return Wrap(ErrNotFound, "open " + whole);
+    if (!hit) {
+      if (partial != nullptr) {
+        *partial = dir;
+        for (size_t j = i; j < names.size(); ++j) *partial = JoinPath(*partial, names[j], style);
+      }
+      return Wrap(ErrNotFound, "open " + whole);
+    }
     dir = JoinPath(dir, hit->name, style);
   }
   return dir;
@@ -155,7 +166,7 @@ Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vecto
 
 // The path with every component in the host's spelling, found by listing each directory
 // from the root down.
-Result<std::string> caseFold(const Mapper& m, std::string_view path) {
+Result<std::string> caseFold(const Mapper& m, std::string_view path, std::string* partial = nullptr) {
   const PathStyle style = m.Style();
   std::string clean = CleanPath(path, style);
   std::vector<std::string> names;
@@ -165,7 +176,7 @@ Result<std::string> caseFold(const Mapper& m, std::string_view path) {
     root = std::move(parent);
   }
   std::reverse(names.begin(), names.end());
-  return foldBelow(m, std::move(root), names, clean);
+  return foldBelow(m, std::move(root), names, clean, partial);
 }
 
 // A component that joins as exactly one more level, so that folding may start below a base
@@ -210,7 +221,7 @@ Result<Located> locate(const Mapper& m, const Spec& spec, int depth) {
     base = {CleanPath(m.defaultDir, style), false};
   }
   if (!spec.hasDir) {
-    Located loc{base.path, std::nullopt};
+    Located loc{base.path, std::nullopt, {}};
     if (base.folded) loc.fold = base.path;
     return loc;
   }
@@ -221,12 +232,13 @@ Result<Located> locate(const Mapper& m, const Spec& spec, int depth) {
   for (const auto& comp : spec.dir) typed = JoinPath(typed, comp, style);
   bool plain = std::all_of(spec.dir.begin(), spec.dir.end(),
                            [style](const std::string& c) { return isPlainComponent(c, style); });
+  std::string partial;
   if (base.folded && plain) {
-    Result<std::string> fold = foldBelow(m, CleanPath(path, style), spec.dir, typed);
-    return Located{std::move(typed), std::move(fold)};
+    Result<std::string> fold = foldBelow(m, CleanPath(path, style), spec.dir, typed, &partial);
+    return Located{std::move(typed), std::move(fold), std::move(partial)};
   }
-  Result<std::string> fold = caseFold(m, typed);
-  return Located{std::move(typed), std::move(fold)};
+  Result<std::string> fold = caseFold(m, typed, &partial);
+  return Located{std::move(typed), std::move(fold), std::move(partial)};
 }
 
 // A folded directory for callers that need the host's spelling: the fold Dir made, or a
@@ -412,7 +424,7 @@ Result<std::string> Mapper::File(const Spec& spec) const {
   auto loc = locate(*this, spec, 0);
   if (!loc) return loc.error();
   auto folded = foldedDir(*this, *loc);
-  const std::string dir = folded ? std::move(*folded) : loc->typed;
+  const std::string dir = folded ? std::move(*folded) : loc->best().path;
   std::string wanted = spec.name;
   if (spec.type != ".") wanted += spec.type;
 

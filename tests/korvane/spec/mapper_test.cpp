@@ -268,6 +268,8 @@ TEST(Mapper, DirAndFile) {
       {S, "ROOT:[HOME.BOB]", "/home/bob", "/home/bob"},
       {S, "HOME:", "/home/bob", "/home/bob"},
       {S, "[.src]", "/home/bob/src", "/home/bob/src"},
+      {S, "[.Src.NEW.x]", "/home/bob/SRC/NEW/x", "/home/bob/SRC/NEW/x"},  // the existing part folded
+      {S, "[-.BOB.new]Y.Z", "/home/bob/new", "/home/bob/new/Y.Z"},
       {S, "[.SRC]", "/home/bob/SRC", "/home/bob/SRC"},
       {S, "[.Src]", "/home/bob/SRC", "/home/bob/SRC"},
       {S, "notes.txt", "/home/bob", "/home/bob/notes.txt"},
