@@ -232,7 +232,7 @@ $ COPY A.TXT,A.TXT ROOT:[dev]full.
 -RMS-E-PRV, write /dev/full: No space left on device
 exit: 2
 
-=== RENAME moves files and directories, and may change only the case of a name
+=== RENAME moves files and directories
 file: A.TXT
 | alpha
 file: Old Dir/inside.txt
@@ -247,17 +247,26 @@ $ RENAME/LOG old^_dir.DIR New^_Dir
 ~ %RENAME-I-RENAMED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]Old\^_Dir\.DIR;1 renamed to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]New\^_Dir\.DIR;1
 $ RENAME/LOG [.sub]b.dat [.SUB]Mixed.Case
 ~ %RENAME-I-RENAMED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]B\.DAT;1 renamed to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]Mixed\.Case;1
-$ RENAME/LOG [.sub]MIXED.CASE [.sub]mixed.case
-~ %RENAME-I-RENAMED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]Mixed\.Case;1 renamed to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]mixed\.case;1
 $ TYPE [.NEW^_DIR]*.*,[.SUB]MIXED.CASE
  
 ~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.New\^_Dir\]inside\.txt;1
  
 inside
  
-~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]mixed\.case;1
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]Mixed\.Case;1
  
 alpha
+expect-file: Sub/Mixed.Case
+| alpha
+exit: 0
+
+=== RENAME may change only the case of a name
+# Linux only: Wine keeps the old spelling when a rename changes only the case.
+platforms: linux
+file: Sub/Mixed.Case
+| alpha
+$ RENAME/LOG [.sub]MIXED.CASE [.sub]mixed.case
+~ %RENAME-I-RENAMED, ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]Mixed\.Case;1 renamed to ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.Sub\]mixed\.case;1
 expect-file: Sub/mixed.case
 | alpha
 exit: 0
