@@ -4,10 +4,11 @@
 // puts the file in place only when every byte arrived, so a copy that fails midway
 // leaves the old target (or none) behind, never a truncated file under the target's name.
 #include <algorithm>
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "duzevavad/base/format.h"
@@ -208,7 +209,7 @@ Result<int64_t> pump(Shell& sh, hollin::File& in, char* buf, Put put, std::optio
 // times and other attributes are not copied.
 std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const std::string& target, char* buf) {
   auto in = sh.fs.Open(source);
-  if (!in) return CopyError{Side::Target, in.error()};
+  if (!in) return CopyError{Side::Source, in.error()};
   auto info = sh.fs.Stat(source);
   hollin::FileMode perm = info ? info->mode & hollin::kModePerm : 0644;
   auto out = Staged::Open(sh, target, perm);
@@ -238,33 +239,38 @@ class OutputDir {
   OutputDir(Shell& sh, std::string dir) : sh_(sh), dir_(std::move(dir)) {
     if (!sh.mapper.readDir) return;
     if (auto entries = sh.mapper.readDir(dir_)) {
-      for (const spec::DirEntry& e : *entries) names_.push_back(e.name);
+      for (const spec::DirEntry& e : *entries) add(e.name);
     }
   }
 
   const std::string& dir() const { return dir_; }
 
-  // The existing entry spelled exactly as name, else the first equal to it ignoring
-  // case, else name as given. An entry that is the same file as keep (a RENAME's own
-  // source) is passed over, so that a rename may change only the case of a name.
+  // The existing entry spelled exactly as name, else the first listed one equal to it
+  // ignoring case, else name as given (which later names then find). An entry that is
+  // the same file as keep (a RENAME's own source) is passed over, so that a rename may
+  // change only the case of a name.
   std::string spelling(const std::string& name, const std::string& keep = {}) {
-    for (const std::string& n : names_) {
-      if (n == name) return n;
+    if (exact_.count(name) != 0) return name;
+    if (auto it = folded_.find(spec::Upper(name)); it != folded_.end()) {
+      for (const std::string& n : it->second) {
+        if (!keep.empty() && sh_.fs.SameFile(keep, spec::JoinPath(dir_, n, sh_.mapper.Style()))) continue;
+        return n;
+      }
     }
-    const std::string upper = spec::Upper(name);
-    for (const std::string& n : names_) {
-      if (spec::Upper(n) != upper) continue;
-      if (!keep.empty() && sh_.fs.SameFile(keep, spec::JoinPath(dir_, n, sh_.mapper.Style()))) continue;
-      return n;
-    }
-    names_.push_back(name);
+    add(name);
     return name;
   }
 
  private:
+  void add(const std::string& name) {
+    exact_.insert(name);
+    folded_[spec::Upper(name)].push_back(name);
+  }
+
   Shell& sh_;
   std::string dir_;
-  std::vector<std::string> names_;
+  std::unordered_set<std::string> exact_;
+  std::unordered_map<std::string, std::vector<std::string>> folded_;  // upper-cased -> spellings in listing order
 };
 
 // The target of one file: the host name as COPY or RENAME builds it from the source's

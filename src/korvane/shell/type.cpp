@@ -290,13 +290,14 @@ class TypeFile {
 bool lineCount(const cli::Qual& q, int64_t& count) {
   count = 10;
   std::string_view v = trim(q.value);
-  bool negative = !v.empty() && v.front() == '-';
-  std::string_view digits = !v.empty() && (v.front() == '+' || v.front() == '-') ? v.substr(1) : v;
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return true;
-  if (negative) return digits.find_first_not_of('0') == std::string_view::npos ? (count = 0, true) : false;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
-  (void)end;
-  if (ec == std::errc::result_out_of_range) count = std::numeric_limits<int64_t>::max();
+  const bool negative = v.starts_with('-');
+  if (negative || v.starts_with('+')) v.remove_prefix(1);
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos) return true;
+  const bool zero = v.find_first_not_of('0') == std::string_view::npos;
+  if (negative && !zero) return false;
+  if (std::from_chars(v.data(), v.data() + v.size(), count).ec == std::errc::result_out_of_range) {
+    count = std::numeric_limits<int64_t>::max();
+  }
   return true;
 }
 
