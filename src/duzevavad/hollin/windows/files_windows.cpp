@@ -38,20 +38,8 @@ const ErrorKind& kindOf(DWORD code) {
   }
 }
 
-// The system's message for an error code, without the line end it comes with.
-std::string messageOf(DWORD code) {
-  wchar_t* buf = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-  if (n == 0 || buf == nullptr) return "error " + std::to_string(code);
-  std::wstring text(buf, n);
-  LocalFree(buf);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  return Narrow(text);
-}
-
 Error winError(std::string_view op, std::string_view path, DWORD code) {
-  return PathError(kindOf(code), op, path, messageOf(code));
+  return PathError(kindOf(code), op, path, SystemMessage(code));
 }
 
 // FILETIME counts 100-nanosecond steps from 1601-01-01.

@@ -30,6 +30,17 @@ std::string Narrow(std::wstring_view text) {
   return out;
 }
 
+std::string SystemMessage(unsigned long code) {
+  wchar_t* buf = nullptr;
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
+  if (n == 0 || buf == nullptr) return "error " + std::to_string(code);
+  std::wstring text(buf, n);
+  LocalFree(buf);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  return Narrow(text);
+}
+
 namespace {
 
 inline constexpr ErrorKind ErrHost{"host error"};

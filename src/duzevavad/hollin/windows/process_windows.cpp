@@ -20,19 +20,8 @@ const ErrorKind ErrExecutableNotFound{"executable file not found in %PATH%"};
 
 namespace {
 
-std::string messageOf(DWORD code) {
-  wchar_t* buf = nullptr;
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0, reinterpret_cast<wchar_t*>(&buf), 0, nullptr);
-  if (n == 0 || buf == nullptr) return "error " + std::to_string(code);
-  std::wstring text(buf, n);
-  LocalFree(buf);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  return Narrow(text);
-}
-
 Error processError(std::string_view op, std::string_view what, DWORD code) {
-  return Error(ErrProcess, std::string(op) + " " + std::string(what) + ": " + messageOf(code));
+  return Error(ErrProcess, std::string(op) + " " + std::string(what) + ": " + SystemMessage(code));
 }
 
 std::optional<std::wstring> getenvWide(const wchar_t* name) {
