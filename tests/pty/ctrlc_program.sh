@@ -12,18 +12,11 @@
 # PATH). Every wait polls for at most 10 seconds; each program would run 30.
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: ctrlc_program.sh path/to/korvane" >&2
-  exit 2
-fi
-korvane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d)
-server=korvane-ctrlc-$$
-tmux_bin=${KORVANE_TMUX:-tmux}
-unset TMUX
-export LC_ALL=C.UTF-8
+test=ctrlc
+session=ct
+# shellcheck source=tests/pty/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 
-tm() { "$tmux_bin" -L "$server" -f "$work/tmux.conf" "$@"; }
 cleanup() {
   if [[ -f $work/tmux.conf ]]; then
     tm kill-server >/dev/null 2>&1 || true
@@ -42,16 +35,6 @@ fail() {
   exit 1
 }
 
-# poll DESCRIPTION CONDITION...: runs the condition until it succeeds, for 10 seconds.
-poll() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 10))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "$what"
-    sleep 0.05
-  done
-}
 
 # child_running PATTERN: korvane has a child whose command line matches; its process id
 # is kept for the clean-up.

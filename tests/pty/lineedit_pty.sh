@@ -10,22 +10,13 @@
 # makes the test slower. KORVANE_TMUX names the tmux program (default: tmux on PATH).
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: lineedit_pty.sh path/to/korvane" >&2
-  exit 2
-fi
-korvane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-tmux_bin=${KORVANE_TMUX:-tmux}
-# Inside a tmux session TMUX names the user's server; this test talks only to its own.
-unset TMUX
-export LC_ALL=C.UTF-8
-
-work=$(mktemp -d)
-server=korvane-lineedit-$$
+test=lineedit
+session=le
+# shellcheck source=tests/pty/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 # The pane stays after the program ends, so that its end can be seen and checked.
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 
-tm() { "$tmux_bin" -L "$server" -f "$work/tmux.conf" "$@"; }
 cleanup() {
   tm kill-session -t le >/dev/null 2>&1 || true
   tm kill-server >/dev/null 2>&1 || true
@@ -33,10 +24,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pane() { tm capture-pane -p -t le; }
-cursor() { tm display-message -p -t le '#{cursor_x},#{cursor_y}'; }
-keys() { tm send-keys -t le "$@"; }
-text() { tm send-keys -t le -l "$1"; }
 
 fail() {
   echo "lineedit_pty: FAIL: $1" >&2
@@ -46,16 +33,6 @@ fail() {
   exit 1
 }
 
-# poll DESCRIPTION CONDITION...: runs the condition until it succeeds, for 10 seconds.
-poll() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 10))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "$what"
-    sleep 0.05
-  done
-}
 
 # The pane without its trailing empty lines ends with want, and the cursor stands on the
 # last of those lines at column x.

@@ -13,23 +13,14 @@
 # tmux program (default: tmux on PATH).
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-  echo "usage: pager_pty.sh path/to/korvane" >&2
-  exit 2
-fi
-korvane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-tmux_bin=${KORVANE_TMUX:-tmux}
-# Inside a tmux session TMUX names the user's server; this test talks only to its own.
-unset TMUX
-export LC_ALL=C.UTF-8
-
-work=$(mktemp -d)
-server=korvane-pager-$$
+test=pager
+session=pg
+# shellcheck source=tests/pty/tmux_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 for i in $(seq 1 60); do echo "line $i"; done >"$work/LINES.TXT"
 for i in $(seq 1 5); do echo "small $i"; done >"$work/SMALL.TXT"
 
-tm() { "$tmux_bin" -L "$server" -f "$work/tmux.conf" "$@"; }
 cleanup() {
   tm kill-session -t pg >/dev/null 2>&1 || true
   tm kill-server >/dev/null 2>&1 || true
@@ -37,10 +28,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pane() { tm capture-pane -p -t pg; }
-cursor() { tm display-message -p -t pg '#{cursor_x},#{cursor_y}'; }
-keys() { tm send-keys -t pg "$@"; }
-text() { tm send-keys -t pg -l "$1"; }
 command() {
   text "$1"
   keys Enter
@@ -54,16 +41,6 @@ fail() {
   exit 1
 }
 
-# poll DESCRIPTION CONDITION...: runs the condition until it succeeds, for 10 seconds.
-poll() {
-  local what=$1
-  shift
-  local deadline=$((SECONDS + 10))
-  until "$@"; do
-    ((SECONDS < deadline)) || fail "$what"
-    sleep 0.05
-  done
-}
 
 # The pane's lines from first to last (0-based, inclusive), one per line.
 rows() { pane | sed -n "$(($1 + 1)),$(($2 + 1))p"; }

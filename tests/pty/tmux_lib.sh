@@ -1,0 +1,34 @@
+# Shared by the terminal tests. The sourcing script sets $test (its short name) and
+# $session (the tmux session of its pane) and passes its arguments on. This checks them,
+# makes the work directory, names a private tmux server, and gives the helpers that drive
+# the pane; the script defines fail (called by poll) and its own clean-up.
+
+if [[ $# -ne 1 ]]; then
+  echo "usage: ${test}.sh path/to/korvane" >&2
+  exit 2
+fi
+korvane=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+tmux_bin=${KORVANE_TMUX:-tmux}
+# Inside a tmux session TMUX names the user's server; these tests talk only to their own.
+unset TMUX
+export LC_ALL=C.UTF-8
+
+work=$(mktemp -d)
+server=korvane-$test-$$
+
+tm() { "$tmux_bin" -L "$server" -f "$work/tmux.conf" "$@"; }
+pane() { tm capture-pane -p -t "$session"; }
+cursor() { tm display-message -p -t "$session" '#{cursor_x},#{cursor_y}'; }
+keys() { tm send-keys -t "$session" "$@"; }
+text() { tm send-keys -t "$session" -l "$1"; }
+
+# poll DESCRIPTION CONDITION...: runs the condition until it succeeds, for 10 seconds.
+poll() {
+  local what=$1
+  shift
+  local deadline=$((SECONDS + 10))
+  until "$@"; do
+    ((SECONDS < deadline)) || fail "$what"
+    sleep 0.05
+  done
+}
