@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
   Shell sh(out, err, in, world.platform());
+  sh.osHost = false;  // unknown verbs must not search the real PATH
   std::string_view text(reinterpret_cast<const char*>(data), size);
   // Each line of the input is one command, as a session would give it.
   while (!text.empty() && !sh.done) {

@@ -60,6 +60,8 @@ class Host {
   virtual CivilTime LocalTime(Time t) const = 0;
   // The process identifier of this program.
   virtual uint32_t ProcessId() const = 0;
+  // Waits for the given time.
+  virtual void Sleep(std::chrono::nanoseconds duration) const = 0;
 };
 
 // The real host.

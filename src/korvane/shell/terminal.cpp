@@ -1,6 +1,6 @@
 // Commands for a person at the terminal: RECALL, INQUIRE and WAIT.
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
@@ -78,8 +78,10 @@ void cmdWait(Shell& sh, const cli::Line*, std::string_view rest) {
   }
   double total = static_cast<double>(days) * 86400 + static_cast<double>(leadingInt(fields[0])) * 3600 +
                  (fields.size() > 1 ? static_cast<double>(leadingInt(fields[1])) * 60 : 0) + seconds;
+  // Beyond about 31 years the time would not fit a clock's count of nanoseconds.
+  total = std::min(total, 1e9);
   (void)sh.Out->Flush();
-  std::this_thread::sleep_for(std::chrono::duration<double>(total));
+  sh.host().Sleep(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(total)));
   sh.status = status::kNormal;
 }
 

@@ -242,6 +242,23 @@ TEST(Helpers, ConfirmAnswers) {
   }
 }
 
+TEST(Wait, SleepsForTheDeltaTime) {
+  struct Case {
+    std::string_view line;
+    double seconds;
+  };
+  const Case cases[] = {{"WAIT 0:0:1.5", 1.5}, {"WAIT 1-2:3:4", 93784},     {"WAIT 5", 18000},
+                        {"WAIT ::7", 7},      {"WAIT x:1", 60},            {"WAIT 999999999999:00", 1e9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Fixture f;
+    Shell& sh = f.make();
+    sh.Command(c.line);
+    EXPECT_EQ(sh.status, 1u);
+    EXPECT_DOUBLE_EQ(std::chrono::duration<double>(f.host.slept).count(), c.seconds);
+  }
+}
+
 TEST(Helpers, DclTime) {
   duzevavad::hollin::CivilTime t;
   t.year = 2027, t.month = 3, t.day = 4, t.hour = 5, t.minute = 6, t.second = 7, t.nanosecond = 99999999;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <thread>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -97,6 +98,7 @@ class PosixHost final : public Host {
   }
 
   uint32_t ProcessId() const override { return static_cast<uint32_t>(getpid()); }
+  void Sleep(std::chrono::nanoseconds duration) const override { std::this_thread::sleep_for(duration); }
 };
 
 // A buffered writer over a file descriptor.

@@ -16,7 +16,7 @@ class FakeHost final : public Host {
   std::string tempDirectory = "/tmp";
   std::map<std::string, std::string> env;
   // 14-DEC-2026 05:45:12.34 UTC unless a test sets another moment.
-  Time now = Time(std::chrono::seconds(DaysFromCivil(2026, 12, 14) * 86400 + 5 * 3600 + 45 * 60 + 12)) +
+  mutable Time now = Time(std::chrono::seconds(DaysFromCivil(2026, 12, 14) * 86400 + 5 * 3600 + 45 * 60 + 12)) +
              std::chrono::milliseconds(340);
   int64_t zoneOffset = 3600;
   uint32_t pid = 0x2A;
@@ -46,6 +46,12 @@ class FakeHost final : public Host {
     return c;
   }
   uint32_t ProcessId() const override { return pid; }
+  // Waits no time: the clock moves on instead, and slept adds up what was asked.
+  void Sleep(std::chrono::nanoseconds duration) const override {
+    slept += duration;
+    now += std::chrono::duration_cast<Clock::duration>(duration);
+  }
+  mutable std::chrono::nanoseconds slept{0};
 
  private:
   static constexpr ErrorKind ErrNoAccount{"no account"};

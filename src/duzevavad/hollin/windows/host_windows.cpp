@@ -4,6 +4,7 @@
 #include <process.h>
 
 #include <atomic>
+#include <thread>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -145,6 +146,7 @@ class WindowsHost final : public Host {
   }
 
   uint32_t ProcessId() const override { return GetCurrentProcessId(); }
+  void Sleep(std::chrono::nanoseconds duration) const override { std::this_thread::sleep_for(duration); }
 };
 
 // The length of the text without a UTF-8 sequence cut off at its end.
