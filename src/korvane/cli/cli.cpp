@@ -185,16 +185,17 @@ Result<Line> Parse(std::string_view text) {
 MatchResult Match(std::string_view word, const std::vector<std::string_view>& names) {
   std::string w = Upper(word);
   if (w.empty()) return {};
-  const std::string_view* first = nullptr;
+  size_t first = 0;
   int candidates = 0;
-  for (const auto& n : names) {
-    if (n == w) return {std::string(n), true, false};
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string_view n = names[i];
+    if (n == w) return {std::string(n), true, false, i};
     if (n.size() > w.size() && n.compare(0, w.size(), w) == 0) {
-      if (first == nullptr) first = &n;
+      if (candidates == 0) first = i;
       ++candidates;
     }
   }
-  if (candidates == 1 || (candidates > 1 && w.size() >= 4)) return {std::string(*first), true, false};
+  if (candidates == 1 || (candidates > 1 && w.size() >= 4)) return {std::string(names[first]), true, false, first};
   if (candidates > 1) return {{}, false, true};
   return {};
 }

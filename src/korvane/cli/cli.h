@@ -48,6 +48,7 @@ struct MatchResult {
   std::string name;  // the matched entry, when found
   bool found = false;
   bool ambiguous = false;
+  size_t index = 0;  // the matched entry's position in the list, when found
 };
 
 // The keyword abbreviation rule: an exact entry wins; else the one entry that begins with

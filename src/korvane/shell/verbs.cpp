@@ -95,10 +95,7 @@ VerbLookup lookupVerb(std::string_view word) {
   }();
   cli::MatchResult m = cli::Match(word, names);
   if (!m.found) return {nullptr, m.ambiguous};
-  for (const Verb& v : verbs()) {
-    if (v.name == m.name) return {&v, false};
-  }
-  return {};
+  return {&verbs()[m.index], false};
 }
 
 void notAvailable(Shell& sh, std::string_view what) {

@@ -132,8 +132,10 @@ TEST(Match, AbbreviationRule) {
     EXPECT_EQ(m.found, c.found);
     EXPECT_EQ(m.ambiguous, c.ambiguous);
   }
-  // Four characters or more take the first candidate in table order.
+  // Four characters or more take the first candidate in table order; index tells where.
   EXPECT_EQ(Match("SHOW", {"SHOWX", "SHOWY"}).name, "SHOWX");
+  EXPECT_EQ(Match("show", {"A", "SHOWX", "SHOWY"}).index, 1u);
+  EXPECT_EQ(Match("DIRE", verbs).index, 4u);
   // An exact name beats longer names that begin with it.
   EXPECT_EQ(Match("RUN", {"RUNNER", "RUN"}).name, "RUN");
 }
