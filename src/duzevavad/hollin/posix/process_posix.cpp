@@ -16,6 +16,7 @@
 
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/hollin/process.h"
+#include "duzevavad/hollin/pumped_process.h"
 
 extern char** environ;
 
@@ -52,7 +53,7 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-class PosixProcess final : public Process, public ExitDetail {
+class PosixProcess final : public PumpedProcess {
  public:
   explicit PosixProcess(pid_t pid) : pid_(pid) {}
 
@@ -102,15 +103,8 @@ class PosixProcess final : public Process, public ExitDetail {
         result = code_ & 0xff;
       }
     }
-    for (std::thread& t : pumps_) t.join();
-    pumps_.clear();
-    if (result && pumpError_) result = *pumpError_;
-    result_ = result;
-    return result;
+    return finish(result);
   }
-
-  int ExitCode() const override { return code_; }
-  bool Interrupted() const override { return false; }
 
  private:
   Result<void> signal(int sig) {
@@ -118,11 +112,6 @@ class PosixProcess final : public Process, public ExitDetail {
     if (reaped_) return Error(ErrProcess, "signal " + std::to_string(pid_) + ": process already finished");
     if (::kill(pid_, sig) != 0) return processError("signal", std::to_string(pid_), errno);
     return {};
-  }
-
-  void notePumpError(const Error& e) {
-    std::lock_guard<std::mutex> lock(pumpMu_);
-    if (!pumpError_) pumpError_ = e;
   }
 
   // Copies the reader into the program's input until the reader ends or the program
@@ -180,12 +169,6 @@ class PosixProcess final : public Process, public ExitDetail {
   pid_t pid_;
   std::mutex mu_;  // guards reaped_ against signals sent from other threads
   bool reaped_ = false;
-  int code_ = -1;
-  std::optional<Result<int>> result_;
-  std::vector<std::thread> pumps_;
-  std::mutex writeMu_;  // one Writer call at a time: the two writers may share a stream
-  std::mutex pumpMu_;
-  std::optional<Error> pumpError_;
 };
 
 // The file actions and descriptors of one start; closes whatever it still holds.

@@ -12,6 +12,7 @@
 #include "duzevavad/hollin/cmdline.h"
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/hollin/process.h"
+#include "duzevavad/hollin/pumped_process.h"
 #include "duzevavad/hollin/windows/wide.h"
 
 namespace duzevavad::hollin {
@@ -45,7 +46,7 @@ void closeHandle(HANDLE& h) {
   h = nullptr;
 }
 
-class WindowsProcess final : public Process, public ExitDetail {
+class WindowsProcess final : public PumpedProcess {
  public:
   explicit WindowsProcess(HANDLE process) : process_(process) {}
 
@@ -90,22 +91,10 @@ class WindowsProcess final : public Process, public ExitDetail {
         result = 1;  // no state
       }
     }
-    for (std::thread& t : pumps_) t.join();
-    pumps_.clear();
-    if (result && pumpError_) result = *pumpError_;
-    result_ = result;
-    return result;
+    return finish(result);
   }
-
-  int ExitCode() const override { return code_; }
-  bool Interrupted() const override { return false; }
 
  private:
-  void notePumpError(const Error& e) {
-    std::lock_guard<std::mutex> lock(pumpMu_);
-    if (!pumpError_) pumpError_ = e;
-  }
-
   // Copies the reader into the program's input until the reader ends or the program
   // stops reading.
   void pumpIn(HANDLE h, Reader& in) {
@@ -158,12 +147,6 @@ class WindowsProcess final : public Process, public ExitDetail {
   }
 
   HANDLE process_;
-  int code_ = -1;
-  std::optional<Result<int>> result_;
-  std::vector<std::thread> pumps_;
-  std::mutex writeMu_;  // one Writer call at a time: the two writers may share a stream
-  std::mutex pumpMu_;
-  std::optional<Error> pumpError_;
 };
 
 // The handles of one start: the child's ends (inheritable) and this process's ends of
