@@ -1,4 +1,5 @@
-// Handlers of the verb table, grouped by the file that holds them.
+// Handlers of the verb table, grouped by the file that holds them (paths below
+// korvane/shell/).
 #pragma once
 
 #include <span>
@@ -40,20 +41,20 @@ void cmdEndSubroutine(Shell& sh, const cli::Line* line, std::string_view rest);
 // @ with the text after it.
 void atFile(Shell& sh, std::string_view text);
 
-// help.cpp
+// system/help.cpp
 void cmdHelp(Shell& sh, const cli::Line* line, std::string_view rest);
 // Lays names out in count columns of 80 / count characters, lines below 80 characters.
 std::vector<std::string> columns(const std::vector<std::string>& names, int count);
 
-// terminal.cpp
+// system/recall_inquire_wait.cpp
 void cmdRecall(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdInquire(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdWait(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// set.cpp
+// system/set.cpp
 void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// host.cpp
+// host/run_spawn_mcr.cpp
 void cmdRun(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdSpawn(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdMcr(Shell& sh, const cli::Line* line, std::string_view rest);
@@ -95,27 +96,27 @@ struct HostShell {
 };
 HostShell hostShell(Shell& sh);
 
-// io.cpp
+// files/open_read_write_close.cpp
 void cmdOpen(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRead(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdWrite(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdClose(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// show.cpp
+// system/show_logout.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// directory.cpp
+// files/directory.cpp
 void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// create.cpp
+// files/create_delete_purge.cpp
 void cmdCreate(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdPurge(Shell& sh, const cli::Line* line, std::string_view rest);
 // DELETE without /SYMBOL: removes the files and empty directories its specifications
 // find; every specification must carry a version (";", ";*" or a number).
 void deleteFiles(Shell& sh, const cli::Line& line);
 
-// filespecs.cpp
+// files/filespecs.cpp
 // The specifications of parameters that may each be a comma list: every parameter is cut
 // as cli::SplitList cuts a list (but not at a comma escaped as "^,"), empty items are
 // skipped, and each item is parsed. Fails with the first item's parse error
@@ -130,15 +131,15 @@ duzevavad::Result<std::vector<spec::Spec>> specs(std::span<const std::string> pa
 void searchFail(Shell& sh, std::string_view facility, char severity, const spec::Spec& s,
                 const duzevavad::Error* err);
 
-// type.cpp
+// files/type.cpp
 void cmdType(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// copy.cpp
+// files/copy_rename_append.cpp
 void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRename(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdAppend(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// lexical.cpp
+// lexicals/lexicals.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the
 // UNDFUN lexError. Arguments may be moved out of args.
 duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::vector<expr::Value>& args);

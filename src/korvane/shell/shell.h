@@ -138,7 +138,7 @@ inline constexpr duzevavad::ErrorKind ErrLexical{"lexical function failed"};
 inline constexpr duzevavad::ErrorKind ErrInvalidArgument{"invalid argument to a lexical function"};
 duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
 
-// One file opened by OPEN (io.cpp), and what destroys it: flushes what was written to it
+// One file opened by OPEN (files/open_read_write_close.cpp), and what destroys it: flushes what was written to it
 // and closes it.
 struct Channel;
 struct ChannelDeleter {

@@ -8,7 +8,7 @@
 
 #include "duzevavad/hollin/testing/fake_files.h"
 #include "korvane/shell/commands.h"
-#include "korvane/shell/pager.h"
+#include "korvane/shell/files/pager.h"
 #include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "korvane/shell/commands.h"
-#include "korvane/shell/pager.h"
+#include "korvane/shell/files/pager.h"
 
 namespace korvane::shell {
 namespace {

@@ -1,8 +1,8 @@
 // The lexical functions: the table that Call looks names up in, the argument accessors,
 // and the functions on strings, symbols, the interpreter's own state, the process and
-// the system. Times are in lexical_time.cpp; bit fields, F$EDIT and F$FAO in
-// lexical_text.cpp.
-#include "korvane/shell/lexical.h"
+// the system. Times are in time.cpp; bit fields, F$EDIT and F$FAO in
+// text.cpp.
+#include "korvane/shell/lexicals/lexicals.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "duzevavad/base/format.h"
-#include "korvane/shell/lexical.h"
+#include "korvane/shell/lexicals/lexicals.h"
 
 namespace korvane::shell::lexical {
 

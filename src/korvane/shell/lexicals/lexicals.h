@@ -1,5 +1,5 @@
 // The lexical functions' shared pieces: the argument accessors and the functions of the
-// table, which live in files by theme (lexical.cpp, lexical_time.cpp, lexical_text.cpp).
+// table, which live in files by theme (lexicals.cpp, time.cpp, text.cpp).
 #pragma once
 
 #include <string>
@@ -23,7 +23,7 @@ std::string takeArg(Args& args, size_t i);
 // The i-th argument's Integer, or def when there is none or its text is empty.
 int64_t argInt(const Args& args, size_t i, int64_t def);
 
-// Time: lexical_time.cpp.
+// Time: time.cpp.
 Result cvtime(Shell& sh, Args& args);
 Result timeNow(Shell& sh, Args& args);
 
@@ -35,7 +35,7 @@ duzevavad::Result<duzevavad::hollin::CivilTime> parseTime(std::string_view text,
 // The absolute format, trimmed of its leading blank.
 std::string absoluteTime(const duzevavad::hollin::CivilTime& t);
 
-// Text: lexical_text.cpp.
+// Text: text.cpp.
 Result cvsi(Shell& sh, Args& args);
 Result cvui(Shell& sh, Args& args);
 Result edit(Shell& sh, Args& args);

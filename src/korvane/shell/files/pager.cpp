@@ -1,6 +1,6 @@
 // The pager of TYPE: ANSI control sequences that keep a scrolling region above a prompt
 // line, and the prompt that waits for RETURN.
-#include "korvane/shell/pager.h"
+#include "korvane/shell/files/pager.h"
 
 #include <algorithm>
 
