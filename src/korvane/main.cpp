@@ -1,5 +1,6 @@
 // Program entry: options, the version outputs, and the session over the standard streams.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,12 @@ constexpr std::string_view kName = "korvane";
 constexpr std::string_view kVersion = "0.1.0.1725";
 
 int run(const std::vector<std::string>& args) {
-  auto err = hollin::StdWriter(hollin::Stream::Err);
-  auto out = hollin::StdWriter(hollin::Stream::Out);
+  auto stdErr = hollin::StdWriter(hollin::Stream::Err);
+  auto stdOut = hollin::StdWriter(hollin::Stream::Out);
+  // The session learns of writes that failed even where the writing code ignored them.
+  duzevavad::CheckedWriter checkedErr(*stdErr), checkedOut(*stdOut);
+  duzevavad::Writer* err = &checkedErr;
+  duzevavad::Writer* out = &checkedOut;
 
   korvane::session::Options opts;
   opts.Login = !args.empty() && args[0].starts_with('-');
@@ -41,10 +46,10 @@ int run(const std::vector<std::string>& args) {
     } else if (a == "-l" || a == "--login") {
       opts.Login = true;
     } else if (a == "-version" || a == "--version") {
-      (void)out->Write(duzevavad::buildinfo::Read(kName, kVersion).Line() + "\n");
+      if (!out->Write(duzevavad::buildinfo::Read(kName, kVersion).Line() + "\n") || !out->Flush()) return 4;
       return 0;
     } else if (a == "--verbose-version") {
-      (void)out->Write(duzevavad::buildinfo::Read(kName, kVersion).Verbose());
+      if (!out->Write(duzevavad::buildinfo::Read(kName, kVersion).Verbose()) || !out->Flush()) return 4;
       return 0;
     } else {
       (void)err->Write("korvane: unknown option " + a + "\n");
@@ -74,6 +79,12 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args = duzevavad::hollin::ProgramArguments(argc, argv);
-  return run(args);
+  try {
+    std::vector<std::string> args = duzevavad::hollin::ProgramArguments(argc, argv);
+    return run(args);
+  } catch (const std::bad_alloc&) {
+    // The shell turns a lack of memory into a status; this is the last resort outside it.
+    std::fputs("korvane: insufficient memory\n", stderr);
+    return 4;
+  }
 }

@@ -152,7 +152,7 @@ expect-file: B.TXT
 | second
 exit: 0
 
-=== a write that the file refuses is reported when the buffer goes out
+=== a write that the file refuses is reported when the buffer goes out; at the end of the session it fails the session
 platforms: linux
 $ DEFINE DEV "/dev"
 $ OPEN/WRITE F DEV:full
@@ -166,4 +166,69 @@ $ OPEN/WRITE F DEV:full
 $ WRITE F "at the end"
 %DCL-E-WRITEERR, error writing ROOT:[dev]full.;1
 -RMS-E-PRV, write /dev/full: No space left on device
+exit: 2
+
+=== /ERROR=label goes to the label without a message when OPEN, READ, WRITE or CLOSE fail
+file: ERRORS.COM
+| $ ON WARNING THEN GOTO ON_REACTION
+| $ OPEN/ERROR=NO_FILE IN MISSING.TXT
+| $ WRITE SYS$OUTPUT "not here"
+| $ NO_FILE:
+| $ WRITE SYS$OUTPUT "OPEN failed: ", $STATUS
+| $ OPEN IN DATA.TXT
+| $ READ/END_OF_FILE=AT_END/ERROR=READ_FAILED IN LINE
+| $ READ/END_OF_FILE=AT_END/ERROR=READ_FAILED IN LINE
+| $ AT_END:
+| $ WRITE SYS$OUTPUT "end of file: ", LINE
+| $ READ/ERROR=READ_FAILED IN LINE
+| $ READ_FAILED:
+| $ WRITE SYS$OUTPUT "READ failed at the end"
+| $ WRITE/ERROR=WRITE_FAILED IN "read only"
+| $ WRITE_FAILED:
+| $ WRITE SYS$OUTPUT "WRITE failed"
+| $ CLOSE IN
+| $ CLOSE/ERROR=CLOSE_FAILED IN
+| $ CLOSE_FAILED:
+| $ WRITE SYS$OUTPUT "CLOSE failed"
+| $ READ/ERROR=NOWHERE IN LINE
+| $ WRITE SYS$OUTPUT "not reached"
+| $ ON_REACTION: WRITE SYS$OUTPUT "ON reacted to ", $STATUS
+file: DATA.TXT
+| only line
+$ @ERRORS
+OPEN failed: %X00000001
+end of file: only line
+READ failed at the end
+WRITE failed
+CLOSE failed
+%DCL-W-USGOTO, target of GOTO not found - check spelling and presence of label
+ \NOWHERE\
+ON reacted to %X00038180
 exit: 0
+
+=== /ERROR at the prompt has no label to go to: the message shows
+$ OPEN/ERROR=THERE IN MISSING.TXT
+~ %DCL-E-OPENIN, error opening .*MISSING.TXT;? as input
+-RMS-E-FNF, file not found
+exit: 2
+
+=== READ and procedures refuse lines longer than a megabyte
+file: LONG.TXT
+|* 1048577 x
+| short
+file: LONG.COM
+|- $ WRITE SYS$OUTPUT "never"
+|* 1048577 !
+$ OPEN IN LONG.TXT
+$ READ IN LINE
+%RMS-E-RTB, record longer than 1048576 bytes, too large for user's buffer
+$ READ IN LINE
+$ WRITE SYS$OUTPUT LINE
+x
+$ READ IN LINE
+$ WRITE SYS$OUTPUT LINE
+short
+$ @LONG
+~ %DCL-E-OPENIN, error opening .*LONG.COM as input
+-RMS-E-RTB, record longer than 1048576 bytes, too large for user's buffer
+exit: 2

@@ -81,3 +81,44 @@ $ SET NOV
 %DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
  \NOV\
 exit: 1
+
+=== HELP describes the extensions: user-mode names, chains, SYS$DISK, /ERROR, F$FAO and F$GETSYI
+$ HELP DEFINE
+
+DEFINE
+
+  DEFINE name equivalence  Defines a logical name (a device or directory alias).
+  DEFINE WORK C:\TEMP then DIRECTORY WORK: lists C:\TEMP. /LOG reports it.
+  DEFINE L1 L2: (with the colon) makes L1: stand for the device L2:, so names chain.
+  /USER_MODE names last for the next command only: DEFINE/USER SYS$OUTPUT file (or NL:)
+  sends its output there, SYS$ERROR its messages (DEFINE and ASSIGN do not count).
+
+$ HELP FILES
+
+FILES
+
+  DISK:[DIR.SUB]NAME.TYPE;VERSION names a file. ROOT:[000000] is the root of a
+  Unix-like host; on Windows a drive letter is a device (C:[USERS]). SYS$LOGIN: is the
+  home folder. Names keep their case and match without it; every file is version 1.
+  SYS$DISK: is the default directory's own device, unless you define it.
+
+$ HELP READ
+
+READ
+
+  READ name symbol  Reads the next line of an opened file into a symbol.
+  /END_OF_FILE=label goes there at the end; /PROMPT asks at the terminal.
+  /ERROR=label goes there on any other failure (and at the end without /END_OF_FILE).
+  Lines longer than 1048576 bytes are refused (RTB), in procedures too.
+
+$ HELP LEXICALS
+
+LEXICALS
+
+  F$CVSI F$CVTIME F$CVUI F$DEVICE F$DIRECTORY F$EDIT F$ELEMENT F$ENVIRONMENT F$EXTRACT F$FAO
+  F$FILE_ATTRIBUTES F$GETDVI F$GETJPI F$GETSYI F$INTEGER F$LENGTH F$LOCATE F$MESSAGE F$MODE
+  F$PARSE F$PID F$SEARCH F$STRING F$TIME F$TRNLNM F$TYPE F$USER F$VERIFY. F$GETJPI("","USERNAME"),
+  F$GETSYI("NODENAME"), HW_NAME, VERSION, ARCH_TYPE (4 on x86), HW_MODEL 4096, CPU 128, NODE_SWTYPE
+  VMS, NODE_SWVERS V9.2. F$FAO: !AS !AD !SL !UL !ZL !XL !UB !UW !ZB !ZW !SB !SW !n*c !%S !%D !%T !/ !_ !!
+
+exit: 0

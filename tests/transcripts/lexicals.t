@@ -136,3 +136,28 @@ $ D = "<''F$CVTIME("LATER")'>"
 $ SHOW SYMBOL D
   D = "<>"
 exit: 0
+
+=== F$FAO's byte and word sizes, counted texts, repeats, plurals, dates and times
+$ WRITE SYS$OUTPUT F$FAO("!UB !UW !SB !SW !3ZB !5ZW", 257, 65537, 255, 65535, 7, 513)
+1 1 -1 -1 007 00513
+$ WRITE SYS$OUTPUT F$FAO("[!AD] !10*= !UL file!%S, !UL file!%S", 3, "abcdef", 1, 2)
+[abc] ========== 1 file, 2 files
+$ WRITE SYS$OUTPUT F$FAO("!%D|!%T", "5-JAN-2026 09:03:07.25", "5-JAN-2026 09:03:07.25")
+ 5-JAN-2026 09:03:07.25|09:03:07.25
+$ WRITE SYS$OUTPUT F$LENGTH(F$FAO("!%D", 0)), " ", F$LENGTH(F$FAO("!%T"))
+23 11
+exit: 0
+
+=== F$GETSYI answers the items procedures choose their branches by
+$ WRITE SYS$OUTPUT F$GETSYI("HW_MODEL"), " ", F$GETSYI("CPU"), " ", F$GETSYI("NODE_SWTYPE"), " ", F$GETSYI("NODE_SWVERS")
+4096 128 VMS V9.2
+$ IF F$GETSYI("ARCH_TYPE") .EQ. 4 .OR. F$GETSYI("ARCH_NAME") .NES. "x86_64" THEN WRITE SYS$OUTPUT "consistent"
+consistent
+exit: 0
+
+=== F$CVTIME takes every four-digit year
+$ WRITE SYS$OUTPUT F$CVTIME("1-JAN-9999", "ABSOLUTE")
+1-JAN-9999 00:00:00.00
+$ WRITE SYS$OUTPUT F$CVTIME("0001-01-01",, "WEEKDAY"), " ", F$CVTIME("31-DEC-9999",, "DAYOFYEAR")
+Monday 365
+exit: 0

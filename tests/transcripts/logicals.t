@@ -99,3 +99,108 @@ $ SHOW LOGICAL korvane_t
 $ SHOW LOGICAL NOSUCH
 %SHOW-S-NOTRAN, no translation for logical name NOSUCH
 exit: 4
+
+=== a name defined as another name with a colon is that device: chains resolve
+file: A.TXT
+| top
+file: SUB/A.TXT
+| sub
+$ DEFINE L2 [.SUB]
+$ DEFINE L1 L2:
+$ SHOW LOGICAL L1
+   "L1" = "L2" (LNM$PROCESS_TABLE)
+$ TYPE L1:A.TXT
+sub
+$ DEFINE PLAIN L2
+$ TYPE PLAIN:A.TXT
+top
+exit: 0
+
+=== a chain of eleven names resolves; a twelfth nests too deep
+file: SUB/A.TXT
+| end of the chain
+file: CHAIN.COM
+| $ DEFINE N0 [.SUB]
+| $ I = 1
+| $ LOOP:
+| $ DEFINE N'I' N'F$STRING(I - 1)':
+| $ I = I + 1
+| $ IF I .LE. 11 THEN GOTO LOOP
+$ @CHAIN
+$ TYPE N10:A.TXT
+end of the chain
+$ TYPE N11:A.TXT
+%TYPE-W-SEARCHFAIL, error searching for N11:A.TXT;
+-RMS-F-DEV, error in device name or inappropriate device type for operation
+exit: 1
+
+=== SYS$DISK is the default directory's device until it is defined
+file: A.TXT
+| here
+file: SUB/B.TXT
+| below
+$ TYPE SYS$DISK:[]A.TXT
+here
+$ TYPE SYS$DISK:A.TXT
+here
+$ TYPE SYS$DISK:[.SUB]B.TXT
+below
+$ HERE = F$TRNLNM("SYS$DISK") + F$DIRECTORY()
+$ SET DEFAULT [.SUB]
+$ SET DEFAULT 'HERE'
+$ TYPE A.TXT
+here
+$ WRITE SYS$OUTPUT F$TRNLNM("SYS$DISK:") .EQS. F$EXTRACT(0, F$LOCATE("[", HERE), HERE)
+1
+$ DEFINE SYS$DISK [.SUB]
+$ TYPE SYS$DISK:B.TXT
+below
+$ WRITE SYS$OUTPUT F$TRNLNM("SYS$DISK")
+[.SUB]
+exit: 0
+
+=== DEFINE/USER_MODE SYS$OUTPUT redirects the next command only
+file: QUIET.COM
+| $ DEFINE/USER_MODE SYS$OUTPUT NL:
+| $ TYPE A.TXT
+| $ TYPE A.TXT
+| $ DEFINE/USER SYS$OUTPUT CAPTURE.TXT
+| $ DEFINE/USER SYS$ERROR ERRORS.TXT
+| $ X = 1
+| $ WRITE SYS$OUTPUT "captured ", X
+| $ WRITE SYS$OUTPUT "shown"
+| $ DEFINE/USER SYS$ERROR NL:
+| $ TYPE MISSING.TXT
+| $ WRITE SYS$OUTPUT F$MESSAGE($STATUS)
+| $ DEFINE/USER_MODE SYS$ERROR ERRORS.TXT
+| $ OPEN X
+| $ SHOW LOGICAL SYS$ERROR
+file: A.TXT
+| text
+$ @QUIET
+text
+shown
+%NONAME-W-NOMSG, Message number 10951238
+   "SYS$ERROR" = "_TTA0:" (LNM$PROCESS_TABLE)
+expect-file: CAPTURE.TXT
+| captured 1
+expect-file: ERRORS.TXT
+| %DCL-W-INSFPRM, missing command parameters - supply all required parameters
+exit: 0
+
+=== a user-mode SYS$OUTPUT catches a host program's output, and the names are gone after it
+platforms: linux
+file: HOST.COM
+| $ DEFINE/USER SYS$OUTPUT NL:
+| $ DEFINE/USER SYS$ERROR NL:
+| $ bash -c "echo silenced; echo silenced too >&2"
+| $ DEFINE/USER SYS$OUTPUT OUT.LIS
+| $ bash -c "echo kept"
+| $ bash -c "echo shown"
+| $ SHOW LOGICAL SYS$OUTPUT
+$ @HOST
+shown
+   "SYS$OUTPUT" = "_TTA0:" (LNM$PROCESS_TABLE)
+expect-file: OUT.LIS
+| kept
+exit: 0

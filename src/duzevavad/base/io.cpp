@@ -21,8 +21,9 @@ Result<bool> BufferedReader::fill() {
   return end_ > 0;
 }
 
-Result<bool> BufferedReader::ReadLine(std::string& line) {
+Result<bool> BufferedReader::ReadLine(std::string& line, size_t limit) {
   bool any = false;
+  size_t taken = 0;
   for (;;) {
     if (begin_ == end_) {
       auto more = fill();
@@ -33,12 +34,17 @@ Result<bool> BufferedReader::ReadLine(std::string& line) {
       if (!*more) return any;
     }
     const char* start = buf_.data() + begin_;
-    const void* lf = std::memchr(start, '\n', end_ - begin_);
-    size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) + 1 : end_ - begin_;
+    size_t avail = end_ - begin_;
+    size_t room = limit - taken;  // bytes that may still come before the LF
+    size_t look = room < avail ? room + 1 : avail;
+    const void* lf = std::memchr(start, '\n', look);
+    size_t take = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) + 1 : std::min(avail, room);
     line.append(start, take);
     begin_ += take;
+    taken += take;
     any = true;
     if (lf) return true;
+    if (avail > room) return Error(ErrLineTooLong);
   }
 }
 

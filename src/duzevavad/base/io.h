@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "duzevavad/base/result.h"
 
@@ -11,6 +14,8 @@ namespace duzevavad {
 
 // The end of an input stream.
 inline constexpr ErrorKind ErrEndOfInput{"EOF"};
+// A line longer than a reader's limit.
+inline constexpr ErrorKind ErrLineTooLong{"line too long"};
 
 // Where text goes. Implementations may buffer; Flush pushes buffered text out.
 class Writer {
@@ -32,6 +37,26 @@ class StringWriter final : public Writer {
 
  private:
   std::string text_;
+};
+
+// Passes text on to another writer and keeps the first failure of a write or a flush,
+// so that a failure the writing code did not look at is still found afterwards.
+class CheckedWriter final : public Writer {
+ public:
+  explicit CheckedWriter(Writer& to) : to_(to) {}
+  Result<void> Write(std::string_view text) override { return keep(to_.Write(text)); }
+  Result<void> Flush() override { return keep(to_.Flush()); }
+  // The first failure since the last call, which clears it; none when all went well.
+  std::optional<Error> TakeFailure() { return std::exchange(failure_, std::nullopt); }
+
+ private:
+  Result<void> keep(Result<void> r) {
+    if (!r && !failure_) failure_ = r.error();
+    return r;
+  }
+
+  Writer& to_;
+  std::optional<Error> failure_;
 };
 
 // Where bytes come from. Read returns the number of bytes read, 0 only at the end.
@@ -63,7 +88,9 @@ class BufferedReader final : public Reader {
 
   // Appends the bytes up to and including the next LF to line. At the end of input
   // returns whether anything was read; ErrEndOfInput is never returned when bytes were read.
-  Result<bool> ReadLine(std::string& line);
+  // After limit bytes without an LF, fails with ErrLineTooLong; those bytes are appended
+  // and consumed, and the next read goes on after them.
+  Result<bool> ReadLine(std::string& line, size_t limit = SIZE_MAX);
 
   // The next byte, or ErrEndOfInput.
   Result<char> ReadByte();

@@ -1,6 +1,8 @@
 // Buffered writing to an open File.
 #include "duzevavad/hollin/file_io.h"
 
+#include <utility>
+
 namespace duzevavad::hollin {
 
 Result<void> FileWriter::Write(std::string_view text) {
@@ -9,7 +11,7 @@ Result<void> FileWriter::Write(std::string_view text) {
     if (auto r = Flush(); !r) return r;
     if (text.size() >= kCapacity) {
       auto n = file_->Write(text);
-      if (!n) return n.error();
+      if (!n) return keep(n.error());
       return {};
     }
   }
@@ -21,16 +23,21 @@ Result<void> FileWriter::Flush() {
   if (!file_ || buf_.empty()) return {};
   auto n = file_->Write(buf_);
   buf_.clear();
-  if (!n) return n.error();
+  if (!n) return keep(n.error());
   return {};
+}
+
+Error FileWriter::keep(Error err) {
+  if (!failed_) failed_ = err;
+  return err;
 }
 
 Result<void> FileWriter::Close() {
   if (!file_) return {};
-  auto flushed = Flush();
+  (void)Flush();  // a failure is kept in failed_
   auto closed = file_->Close();
   file_.reset();
-  if (!flushed) return flushed;
+  if (failed_) return *std::exchange(failed_, std::nullopt);
   return closed;
 }
 

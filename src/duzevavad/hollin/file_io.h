@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "duzevavad/base/io.h"
@@ -18,13 +19,18 @@ class FileWriter final : public Writer {
 
   Result<void> Write(std::string_view text) override;
   Result<void> Flush() override;
-  // Flushes and closes the file; the first error of either.
+  // Flushes and closes the file; the first error of any write or flush since it was
+  // opened, else of the close.
   Result<void> Close();
 
  private:
   static constexpr size_t kCapacity = 64 * 1024;
+  // Remembers the first failure for Close.
+  Error keep(Error err);
+
   std::unique_ptr<File> file_;
   std::string buf_;
+  std::optional<Error> failed_;
 };
 
 class FileReader final : public Reader {

@@ -37,6 +37,10 @@ CivilTime UtcTime(Time t);
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int64_t DaysFromCivil(int year, int month, int day);
 
+// The date (with weekday and day of the year) of the day that many days after 1970-01-01,
+// at midnight; any day a 32-bit year can hold, far beyond the range of a Time.
+CivilTime CivilFromDays(int64_t days);
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -80,15 +80,15 @@ int Run(Streams io, const Options& opts) {
       while (q->Wait()) sh.interrupted.store(true);
     });
   }
+  // A channel or an output that cannot be written at the end is a failure of the session.
   auto finish = [&](int code) {
     sh.CloseAll();
-    (void)io.out.Flush();
-    (void)io.err.Flush();
+    sh.flushOutput();
     if (opts.Interrupts != nullptr) {
       opts.Interrupts->Close();
       listener.join();
     }
-    return code;
+    return code != 0 ? code : sh.ExitCode();
   };
 
   if (opts.HaveCommand) {

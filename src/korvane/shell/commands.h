@@ -16,6 +16,10 @@ namespace korvane::shell {
 void notAvailable(Shell& sh, std::string_view what);
 
 // logicals.cpp
+// True when a command uses up the user-mode names: any but an assignment, @, DEFINE,
+// ASSIGN, DEASSIGN and the verbs that only steer a procedure (IF, whose command counts,
+// GOTO, GOSUB, RETURN, CALL, ON, EXIT, STOP).
+bool usesUserNames(std::string_view text);
 void cmdDefine(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdAssign(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdDeassign(Shell& sh, const cli::Line* line, std::string_view rest);
@@ -101,6 +105,13 @@ void cmdOpen(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRead(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdWrite(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdClose(Shell& sh, const cli::Line* line, std::string_view rest);
+// The longest line, without its line end, that READ and procedures take from a file: a
+// megabyte is far beyond any line a procedure handles, and small enough that a file
+// without line feeds (a device of endless zeros) cannot use up the memory.
+inline constexpr size_t kMaxLine = size_t{1} << 20;
+// The text of a procedure file; none, with OPENIN and its reason reported, when it cannot
+// be read or has a line longer than kMaxLine.
+std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostPath);
 
 // system/show_logout.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);

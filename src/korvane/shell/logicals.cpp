@@ -1,5 +1,6 @@
 // Logical names: translation with the host environment as fall-back, DEFINE, ASSIGN,
-// DEASSIGN, SHOW LOGICAL and SHOW TRANSLATION.
+// DEASSIGN, SHOW LOGICAL and SHOW TRANSLATION, and the user-mode names that last for one
+// command.
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
 #include "korvane/spec/spec.h"
@@ -28,10 +29,82 @@ void missingParameters(Shell& sh) {
   sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
 }
 
+bool hasColon(std::string_view s) { return !s.empty() && s.back() == ':'; }
+
+// Drops everything written to it: the null device NL:.
+class NullWriter final : public Writer {
+ public:
+  duzevavad::Result<void> Write(std::string_view) override { return {}; }
+};
+
+// Where a user-mode SYS$OUTPUT or SYS$ERROR sends one command's text.
+struct UserStream {
+  explicit UserStream(std::string name) : logical(std::move(name)) {}
+  std::string logical;  // SYS$OUTPUT or SYS$ERROR
+  std::unique_ptr<duzevavad::hollin::FileWriter> file;
+  NullWriter null;
+  Writer* to = nullptr;  // null: the stream stays as it is
+};
+
+// Opens the stream a user-mode name asks for: nothing for a terminal name, the null
+// device for NL:, else a new file (type .LIS when none is given). False when the file
+// cannot be made (OPENOUT has been reported).
+bool openUserStream(Shell& sh, UserStream& stream) {
+  auto it = sh.userLogicals.find(stream.logical);
+  if (it == sh.userLogicals.end()) return true;
+  const std::string& value = it->second;
+  if (terminal(value) || spec::Upper(value).starts_with("_TT")) return true;
+  auto parsed = spec::Parse(value);
+  if (parsed && (parsed->device == "NL" || parsed->device == "_NL") && parsed->name.empty()) {
+    stream.to = &stream.null;
+    return true;
+  }
+  auto file = sh.createOutput(value, ".LIS");
+  if (!file) return false;
+  stream.file = std::move(*file);
+  stream.to = stream.file.get();
+  return true;
+}
+
 }  // namespace
+
+bool usesUserNames(std::string_view text) {
+  if (text.starts_with('@') || splitAssign(text)) return false;
+  VerbLookup found = lookupVerb(splitWord(text).word);
+  if (found.verb == nullptr) return true;
+  for (std::string_view steering :
+       {"DEFINE", "ASSIGN", "DEASSIGN", "IF", "GOTO", "GOSUB", "RETURN", "CALL", "ON", "EXIT", "STOP"}) {
+    if (found.verb->name == steering) return false;
+  }
+  return true;
+}
+
+void Shell::runWithUserNames(std::string_view text, bool noSymbol) {
+  // The names go when the command is over, however it ends.
+  struct Over {
+    Shell& sh;
+    ~Over() {
+      sh.userLogicals.clear();
+      sh.inUserCommand = false;
+    }
+  } over{*this};
+  inUserCommand = true;
+  UserStream out("SYS$OUTPUT"), err("SYS$ERROR");
+  if (!openUserStream(*this, out) || !openUserStream(*this, err)) return;
+  {
+    Redirect toOut(Out, out.to != nullptr ? out.to : Out);
+    Redirect toErr(Err, err.to != nullptr ? err.to : Err);
+    execute(text, noSymbol);
+  }
+  for (UserStream* stream : {&out, &err}) {
+    if (!stream->file) continue;
+    if (auto closed = stream->file->Close(); !closed) writeFailed(userLogicals[stream->logical], closed.error());
+  }
+}
 
 std::optional<std::string> Shell::translate(std::string_view name) const {
   std::string upper = spec::Upper(name);
+  if (auto it = userLogicals.find(upper); it != userLogicals.end()) return std::string(withoutColon(it->second));
   if (auto it = logicals.find(upper); it != logicals.end()) return it->second;
   if (name.empty()) return std::nullopt;
   if (auto v = host_.Getenv(std::string(name))) return v;
@@ -39,10 +112,29 @@ std::optional<std::string> Shell::translate(std::string_view name) const {
   return std::nullopt;
 }
 
-void Shell::defineLogical(std::string_view name, std::string_view equivalence, bool log) {
+std::optional<std::string> Shell::deviceTranslation(std::string_view name) const {
+  std::string upper = spec::Upper(name);
+  if (auto it = userLogicals.find(upper); it != userLogicals.end()) return it->second;
+  auto value = translate(name);
+  if (value && deviceValued.contains(upper) && logicals.contains(upper)) *value += ':';
+  return value;
+}
+
+void Shell::defineLogical(std::string_view name, std::string_view equivalence, bool log, bool userMode) {
   std::string key = spec::Upper(withoutColon(name));
-  bool existed = logicals.contains(key);
-  logicals.insert_or_assign(key, std::string(withoutColon(equivalence)));
+  bool existed;
+  if (userMode) {
+    existed = userLogicals.contains(key);
+    userLogicals.insert_or_assign(key, std::string(equivalence));
+  } else {
+    existed = logicals.contains(key);
+    logicals.insert_or_assign(key, std::string(withoutColon(equivalence)));
+    if (hasColon(equivalence)) {
+      deviceValued.insert(key);
+    } else {
+      deviceValued.erase(key);
+    }
+  }
   if (existed) {
     report(status::kSupersede, {"%DCL-I-SUPERSEDE, previous value of " + key + " has been superseded"});
     return;
@@ -54,23 +146,31 @@ void Shell::defineLogical(std::string_view name, std::string_view equivalence, b
 void cmdDefine(Shell& sh, const cli::Line* line, std::string_view) {
   const auto& p = line->params;
   if (p.size() < 2) return missingParameters(sh);
-  sh.defineLogical(p[0], join(p, 1, p.size()), line->Has("LOG"));
+  sh.defineLogical(p[0], join(p, 1, p.size()), line->Has("LOG"), line->Has("USER_MODE"));
 }
 
 void cmdAssign(Shell& sh, const cli::Line* line, std::string_view) {
   const auto& p = line->params;
   if (p.size() < 2) return missingParameters(sh);
-  sh.defineLogical(p.back(), join(p, 0, p.size() - 1), false);
+  sh.defineLogical(p.back(), join(p, 0, p.size() - 1), false, line->Has("USER_MODE"));
 }
 
 void cmdDeassign(Shell& sh, const cli::Line* line, std::string_view) {
   if (line->Has("ALL")) {
     std::erase_if(sh.logicals, [](const auto& entry) { return !entry.first.starts_with("SYS$"); });
+    std::erase_if(sh.deviceValued, [](const auto& name) { return !name.starts_with("SYS$"); });
+    sh.userLogicals.clear();
     sh.status = status::kNormal;
     return;
   }
   std::string name = spec::Upper(withoutColon(line->params.empty() ? "" : line->params[0]));
-  if (sh.logicals.erase(name) == 0) {
+  // A user-mode name goes first: it hides the other.
+  bool removed = sh.userLogicals.erase(name) > 0;
+  if (!removed && !line->Has("USER_MODE")) {
+    removed = sh.logicals.erase(name) > 0;
+    sh.deviceValued.erase(name);
+  }
+  if (!removed) {
     sh.report(status::kNoLogicalName, {"%SYSTEM-F-NOLOGNAM, no logical name match"});
     return;
   }
@@ -82,15 +182,17 @@ void showLogical(Shell& sh, std::string_view rest) {
   if (name.empty() || name.find_first_of("*%") != std::string::npos) {
     std::string pattern = name.empty() ? "*" : name;
     std::string out = "\n(LNM$PROCESS_TABLE)\n\n";
-    for (const auto& [n, v] : sh.logicals) {
+    std::map<std::string, std::string> shown = sh.logicals;
+    for (const auto& [n, v] : sh.userLogicals) shown.insert_or_assign(n, std::string(withoutColon(v)));
+    for (const auto& [n, v] : shown) {
       if (spec::Wild(pattern, n)) out += "  " + Quote(n) + " = " + Quote(v) + "\n";
     }
     sh.write(out);
     sh.status = status::kNormal;
     return;
   }
-  if (auto it = sh.logicals.find(name); it != sh.logicals.end()) {
-    sh.write("   " + Quote(name) + " = " + Quote(it->second) + " (LNM$PROCESS_TABLE)\n");
+  if (sh.logicals.contains(name) || sh.userLogicals.contains(name)) {
+    sh.write("   " + Quote(name) + " = " + Quote(*sh.translate(name)) + " (LNM$PROCESS_TABLE)\n");
     sh.status = status::kNormal;
     return;
   }

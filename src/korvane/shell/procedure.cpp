@@ -180,8 +180,9 @@ void Shell::popFrame() {
   if (frames.size() <= 1) return;
   Frame& f = frames.back();
   if (f.output) {
-    (void)f.output->Close();
+    auto closed = f.output->Close();
     Out = f.savedOut;
+    if (!closed) writeFailed(f.outputName, closed.error());
   }
   frames.pop_back();
 }
@@ -364,6 +365,7 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   if (!sh.frames.back().lines) return invalidCall(sh);
   rest = trim(rest);
   std::unique_ptr<duzevavad::hollin::FileWriter> output;
+  std::string outputName;
   if (!rest.empty() && rest.front() == '/') {
     size_t end = rest.find_first_of(" \t");
     std::string_view quals = rest.substr(0, end);
@@ -383,6 +385,7 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
       auto file = sh.createOutput(out->value, ".LIS");
       if (!file) return;
       output = std::move(*file);
+      outputName = cli::Upper(out->value);
     }
   }
   std::vector<std::string> words = procParams(rest);
@@ -417,6 +420,7 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
     f.savedOut = sh.Out;
     sh.Out = output.get();
     f.output = std::move(output);
+    f.outputName = std::move(outputName);
   }
   sh.frames.push_back(std::move(f));
   sh.status = status::kNormal;
@@ -443,12 +447,8 @@ bool Shell::StartProcedure(const std::string& hostPath, const std::vector<std::s
     report(status::kStkovf, {"%DCL-F-STKOVF, command procedures nested too deeply"});
     return false;
   }
-  auto text = fs.ReadFile(hostPath);
-  if (!text) {
-    report(status::kFileNotFound,
-           {"%DCL-E-OPENIN, error opening " + hostPath + " as input", "-RMS-E-FNF, file not found"});
-    return false;
-  }
+  auto text = readProcedureText(*this, hostPath);
+  if (!text) return false;
   pushProcedure(hostPath, *text, params);
   return true;
 }

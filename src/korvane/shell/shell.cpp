@@ -3,6 +3,8 @@
 #include "korvane/shell/shell.h"
 
 #include <cctype>
+#include <new>
+#include <stdexcept>
 
 #include "duzevavad/base/format.h"
 #include "duzevavad/hollin/paths.h"
@@ -65,6 +67,8 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
       host_(platform.host),
       system_(platform.system),
       procs_(platform.procs) {
+  checkedOut_ = dynamic_cast<duzevavad::CheckedWriter*>(&out);
+  checkedErr_ = dynamic_cast<duzevavad::CheckedWriter*>(&err);
   auto& host = platform.host;
   started = host.Now();
   frames.emplace_back();
@@ -89,7 +93,7 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
   auto workingDir = host.WorkingDirectory();
   mapper.windows = platform.windows;
   mapper.defaultDir = workingDir ? *workingDir : std::string(platform.windows ? "\\" : "/");
-  mapper.translate = [this](std::string_view name) { return translate(name); };
+  mapper.translate = [this](std::string_view name) { return deviceTranslation(name); };
   mapper.readDir = [this](const std::string& hostPath) -> duzevavad::Result<std::vector<spec::DirEntry>> {
     auto entries = fs.ReadDir(hostPath);
     if (!entries) return entries.error();
@@ -141,6 +145,7 @@ void Shell::Command(std::string_view line) {
   interrupted.store(false);
   runLine(line);
   while (frames.size() > 1 && !done) step();
+  flushOutput();
 }
 
 void Shell::runLine(std::string_view line) {
@@ -162,10 +167,18 @@ void Shell::runLine(std::string_view line) {
       return;
     }
     if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(text.size()), text.data()));
-    std::string substituted, expanded;
-    if (substitute(text, substituted)) text = substituted;
-    if (ampersand(text, expanded)) text = expanded;
-    execute(text, false);
+    // Memory that runs out ends the command with a status instead of ending the process.
+    try {
+      std::string substituted, expanded;
+      if (substitute(text, substituted)) text = substituted;
+      if (ampersand(text, expanded)) text = expanded;
+      execute(text, false);
+    } catch (const std::bad_alloc&) {
+      report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
+    } catch (const std::length_error&) {
+      report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
+    }
+    checkOutput();
     return;
   }
   // Inside a branch that does not run: only the words that shape IF blocks count.
@@ -182,6 +195,7 @@ void Shell::runLine(std::string_view line) {
 void Shell::execute(std::string_view text, bool noSymbol) {
   text = trim(text);
   if (text.empty()) return;
+  if (!userLogicals.empty() && !inUserCommand && usesUserNames(text)) return runWithUserNames(text, noSymbol);
   if (text.front() == '@') return atFile(*this, text.substr(1));
   if (auto a = splitAssign(text)) return assign(a->name, a->op, a->value);
   SplitWord sw = splitWord(text);
@@ -227,6 +241,22 @@ void Shell::report(uint32_t code, std::initializer_list<std::string_view> lines)
 }
 
 void Shell::write(std::string_view text) { (void)Out->Write(text); }
+
+void Shell::checkOutput() {
+  if (checkedErr_ != nullptr && checkedErr_->TakeFailure()) status = status::kWriteError;
+  if (checkedOut_ == nullptr) return;
+  if (auto failure = checkedOut_->TakeFailure()) writeFailed("SYS$OUTPUT", *failure);
+}
+
+void Shell::flushOutput() {
+  (void)hostOut->Flush();
+  (void)hostErr->Flush();
+  checkOutput();
+}
+
+void Shell::writeFailed(std::string_view what, const duzevavad::Error& err) {
+  report(status::kWriteError, {"%DCL-E-WRITEERR, error writing " + std::string(what), "-RMS-F-WER, " + err.Text()});
+}
 
 int Shell::ExitCode() const {
   if (status & 1) return 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,10 @@ inline constexpr uint32_t kDirExists = 0x10911293;
 inline constexpr uint32_t kDelver = 0x10938242;
 // The command's Part is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
+// A write to a stream or file that failed (WRITEERR).
+inline constexpr uint32_t kWriteError = 0x1001C04A;
+// Memory ran out (INSFMEM).
+inline constexpr uint32_t kNoMemory = 0x00000124;
 }  // namespace status
 
 // One open block IF of a procedure level.
@@ -123,6 +128,7 @@ struct Frame {
   bool sub = false;           // a CALL level
   Writer* savedOut = nullptr;       // Out to restore when the level ends
   std::unique_ptr<duzevavad::hollin::FileWriter> output;  // the CALL/OUTPUT file
+  std::string outputName;  // its name as typed, for messages
 
   // The labels of this level's block (empty at level 0).
   const Labels* labels() const;
@@ -143,6 +149,20 @@ duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
 struct Channel;
 struct ChannelDeleter {
   void operator()(Channel* ch) const;
+};
+
+// Points one of the shell's streams (Out, Err) at another writer until the end of the
+// scope, also when the scope is left by an exception.
+class Redirect {
+ public:
+  Redirect(Writer*& stream, Writer* to) : stream_(stream), saved_(stream) { stream = to; }
+  ~Redirect() { stream_ = saved_; }
+  Redirect(const Redirect&) = delete;
+  Redirect& operator=(const Redirect&) = delete;
+
+ private:
+  Writer*& stream_;
+  Writer* saved_;
 };
 
 // Everything outside the process that the interpreter reaches.
@@ -203,9 +223,18 @@ class Shell final : public expr::Env {
   // The equivalence of a logical name, else of the host environment variable of that
   // name (as given, then upper-cased).
   std::optional<std::string> translate(std::string_view name) const;
+  // The value the mapper reads for a device name: as translate, but with the trailing ":"
+  // the equivalence was defined with, so that a name defined as another name and a colon
+  // (DEFINE L1 L2:) stands for that device, and a chain of such names is followed.
+  std::optional<std::string> deviceTranslation(std::string_view name) const;
   // Stores a logical name (one trailing ":" removed from name and equivalence); reports
-  // SUPERSEDE when it existed, else DEFINED when log is set.
-  void defineLogical(std::string_view name, std::string_view equivalence, bool log);
+  // SUPERSEDE when it existed, else DEFINED when log is set. A user-mode name lasts for
+  // the next command only (runWithUserNames).
+  void defineLogical(std::string_view name, std::string_view equivalence, bool log, bool userMode = false);
+  // Runs a command with the user-mode names set up for it: SYS$OUTPUT and SYS$ERROR send
+  // its output and messages to their files (or nowhere for NL:); afterwards every
+  // user-mode name is gone.
+  void runWithUserNames(std::string_view text, bool noSymbol);
 
   // Symbols. Names are upper-cased and abbreviations resolved.
   const expr::Value* Symbol(std::string_view name) override;
@@ -232,6 +261,15 @@ class Shell final : public expr::Env {
   void report(uint32_t code, std::initializer_list<std::string_view> lines);
   // Writes text to Out.
   void write(std::string_view text);
+  // Reports a write to the process's standard output that failed since the last check
+  // (WRITEERR and the host's reason); a failure of the standard error itself only sets
+  // the status, since nothing can be shown.
+  void checkOutput();
+  // Flushes the standard output and error, then checkOutput.
+  void flushOutput();
+  // Reports the failed close of a file written through the writer named by what (WRITEERR
+  // and the host's reason).
+  void writeFailed(std::string_view what, const duzevavad::Error& err);
 
   // The exit code of the process for the current status.
   int ExitCode() const;
@@ -272,6 +310,13 @@ class Shell final : public expr::Env {
   SymbolTable globals;
   std::vector<Frame> frames;
   std::map<std::string, std::string> logicals;
+  // The names of logicals whose equivalence was defined with a trailing ":", which the
+  // table stores without it.
+  std::set<std::string, std::less<>> deviceValued;
+  // Names defined with /USER_MODE for the next command, with the equivalence as given (one
+  // trailing ":" kept); they hide logical names of the same name.
+  std::map<std::string, std::string, std::less<>> userLogicals;
+  bool inUserCommand = false;  // runWithUserNames is running a command
   spec::Mapper mapper;  // its defaultDir is the default directory
   duzevavad::hollin::Fsys fs;  // host paths in, converted for the platform's Files
   uint32_t status = status::kNormal;
@@ -317,6 +362,9 @@ class Shell final : public expr::Env {
 
   // Holds the values of $STATUS, $SEVERITY and $RESTART while a caller reads them.
   expr::Value special_;
+  // The standard output and error when they keep their failures; null otherwise.
+  duzevavad::CheckedWriter* checkedOut_ = nullptr;
+  duzevavad::CheckedWriter* checkedErr_ = nullptr;
 
   duzevavad::hollin::Host& host_;
   duzevavad::hollin::SystemInfo& system_;

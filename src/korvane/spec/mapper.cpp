@@ -211,7 +211,10 @@ Result<Resolved> resolveDevice(const Mapper& m, const std::string& name, int dep
 Result<Located> locate(const Mapper& m, const Spec& spec, int depth) {
   const PathStyle style = m.Style();
   Resolved base;
-  if (!spec.device.empty()) {
+  // SYS$DISK, unless it is a logical name, is the device of the default directory: the
+  // same as giving no device.
+  bool ownDisk = spec.device == "SYS$DISK" && !(m.translate && m.translate("SYS$DISK"));
+  if (!spec.device.empty() && !ownDisk) {
     auto dev = resolveDevice(m, spec.device, depth);
     if (!dev) return dev.error();
     base = std::move(*dev);

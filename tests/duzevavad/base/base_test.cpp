@@ -130,5 +130,65 @@ TEST(BufferedReader, ReadGivesBufferedBytesFirst) {
   EXPECT_EQ(*r.Read(buf, sizeof buf), 0u);
 }
 
+// A limit on the bytes before the LF: a line of exactly the limit passes, a longer one
+// fails once the limit is read and the next read goes on after those bytes.
+TEST(BufferedReader, LinesLongerThanTheLimitFail) {
+  struct Case {
+    std::string_view text;
+    size_t capacity, limit;
+    std::vector<std::string> want;  // each read: its text, or "!" + text for ErrLineTooLong
+  };
+  const Case cases[] = {
+      {"abc\nabcd\nab", 4, 3, {"abc\n", "!abc", "d\n", "ab"}},
+      {"abc\nabcd\nab", 2, 3, {"abc\n", "!abc", "d\n", "ab"}},
+      {"abcdefgh", 16, 3, {"!abc", "!def", "gh"}},
+      {"abc", 16, 3, {"abc"}},
+      {"\n\n", 1, 0, {"\n", "\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    StringReader source{std::string(c.text)};
+    BufferedReader r(source, c.capacity);
+    std::vector<std::string> got;
+    for (size_t i = 0; i < c.want.size(); ++i) {
+      std::string line;
+      auto more = r.ReadLine(line, c.limit);
+      if (!more) {
+        ASSERT_TRUE(more.error().Is(ErrLineTooLong));
+        got.push_back("!" + line);
+        continue;
+      }
+      ASSERT_TRUE(*more);
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
+// A writer that fails while the disk is full.
+class FullDisk final : public Writer {
+ public:
+  bool full = false;
+  Result<void> Write(std::string_view) override { return full ? Result<void>(Error(ErrA, "disk full")) : Result<void>(); }
+  Result<void> Flush() override { return Write(""); }
+};
+
+TEST(CheckedWriter, KeepsTheFirstFailureUntilTaken) {
+  FullDisk disk;
+  CheckedWriter w(disk);
+  ASSERT_TRUE(w.Write("a"));
+  EXPECT_FALSE(w.TakeFailure());
+  disk.full = true;
+  (void)w.Write("b");
+  (void)w.Flush();
+  auto failure = w.TakeFailure();
+  ASSERT_TRUE(failure);
+  EXPECT_TRUE(failure->Is(ErrA));
+  EXPECT_FALSE(w.TakeFailure());
+  disk.full = false;
+  ASSERT_TRUE(w.Flush());
+  EXPECT_FALSE(w.TakeFailure());
+}
+
 }  // namespace
 }  // namespace duzevavad

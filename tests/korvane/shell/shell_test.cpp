@@ -244,11 +244,22 @@ TEST(Helpers, ConfirmAnswers) {
 
 TEST(Wait, SleepsForTheDeltaTime) {
   struct Case {
-    std::string_view line;
+    std::string line;
     double seconds;
   };
-  const Case cases[] = {{"WAIT 0:0:1.5", 1.5}, {"WAIT 1-2:3:4", 93784},     {"WAIT 5", 18000},
-                        {"WAIT ::7", 7},      {"WAIT x:1", 60},            {"WAIT 999999999999:00", 1e9}};
+  // Seconds beyond what a double holds are unreadable and count as 0; long waits stop at
+  // about 31 years.
+  const Case cases[] = {{"WAIT 0:0:1.5", 1.5},
+                        {"WAIT 1-2:3:4", 93784},
+                        {"WAIT 5", 18000},
+                        {"WAIT ::7", 7},
+                        {"WAIT x:1", 60},
+                        {"WAIT 999999999999:00", 1e9},
+                        {"WAIT 0:0:" + std::string(400, '9'), 0},
+                        {"WAIT 0:0:" + std::string(400, '9') + ".5", 0},
+                        {"WAIT 0:0:" + std::string(300, '9'), 1e9},
+                        {"WAIT 0:0:0." + std::string(400, '9'), 1},
+                        {"WAIT " + std::string(400, '9') + "-" + std::string(400, '9'), 1e9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Fixture f;
@@ -257,6 +268,61 @@ TEST(Wait, SleepsForTheDeltaTime) {
     EXPECT_EQ(sh.status, 1u);
     EXPECT_DOUBLE_EQ(std::chrono::duration<double>(f.host.slept).count(), c.seconds);
   }
+}
+
+// A standard output that fails from some write on, as a full disk or a closed pipe does.
+class FailingOutput final : public duzevavad::Writer {
+ public:
+  bool broken = false;
+  std::string text;
+  duzevavad::Result<void> Write(std::string_view t) override {
+    if (broken) return duzevavad::Error(duzevavad::hollin::ErrFile, "write: No space left on device");
+    text.append(t);
+    return {};
+  }
+};
+
+// A write to the standard output that fails reaches the status as WRITEERR, even when
+// the command that wrote did not look at the result; the failure is reported once.
+TEST(Output, FailedWritesReachTheStatus) {
+  testing::FakePlatform world;
+  FailingOutput disk;
+  duzevavad::CheckedWriter out(disk);
+  duzevavad::StringWriter err;
+  testing::ScriptReader in{{}};
+  Shell sh(out, err, in, world.platform());
+  sh.Command("WRITE SYS$OUTPUT \"fine\"");
+  EXPECT_EQ(sh.status, 0x00010001u);
+  disk.broken = true;
+  sh.Command("WRITE SYS$OUTPUT \"lost\"");
+  EXPECT_EQ(sh.status, status::kWriteError);
+  EXPECT_EQ(sh.ExitCode(), 2);
+  EXPECT_EQ(err.Text(),
+            "%DCL-E-WRITEERR, error writing SYS$OUTPUT\n-RMS-F-WER, write: No space left on device\n");
+  disk.broken = false;
+  sh.Command("WRITE SYS$OUTPUT \"again\"");
+  EXPECT_EQ(sh.status, 0x00010001u);
+  EXPECT_EQ(disk.text, "fine\nagain\n");
+}
+
+// A writer that runs out of memory.
+class NoMemory final : public duzevavad::Writer {
+ public:
+  duzevavad::Result<void> Write(std::string_view) override { throw std::bad_alloc(); }
+};
+
+// Memory that runs out ends the command with INSFMEM; the session goes on.
+TEST(Output, MemoryThatRunsOutIsAStatus) {
+  Fixture f;
+  Shell& sh = f.make();
+  NoMemory none;
+  sh.Out = &none;
+  sh.Command("WRITE SYS$OUTPUT \"x\"");
+  EXPECT_EQ(sh.status, status::kNoMemory);
+  EXPECT_EQ(f.err.Text(), "%SYSTEM-F-INSFMEM, insufficient dynamic memory\n");
+  sh.Out = &f.out;
+  sh.Command("WRITE SYS$OUTPUT \"y\"");
+  EXPECT_EQ(f.out.Text(), "y\n");
 }
 
 TEST(Helpers, DclTime) {

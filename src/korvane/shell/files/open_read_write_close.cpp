@@ -16,6 +16,13 @@ namespace {
 constexpr uint32_t kUndfil = 0x00038218;
 constexpr uint32_t kEof = 0x0001827A;
 constexpr uint32_t kWritten = 0x00010001;
+constexpr uint32_t kRecordTooLarge = 0x000184B2;
+
+// The line of a record longer than kMaxLine.
+std::string tooLargeLine(std::string_view prefix) {
+  return duzevavad::Format("%.*sRTB, record longer than %zu bytes, too large for user's buffer",
+                           static_cast<int>(prefix.size()), prefix.data(), kMaxLine);
+}
 
 }  // namespace
 
@@ -120,13 +127,15 @@ bool closeChannel(Shell& sh, std::string_view name) {
 }
 
 // The next line of a buffered reader without its line end (all CRs and LFs at its end
-// removed); none at the end of input or on a read error.
-std::optional<std::string> nextLine(duzevavad::BufferedReader& r) {
+// removed); none at the end of input or on a read error; ErrLineTooLong for a line longer
+// than kMaxLine, whose first kMaxLine bytes are then passed over.
+Result<std::optional<std::string>> nextLine(duzevavad::BufferedReader& r) {
   std::string line;
-  auto got = r.ReadLine(line);
-  if (!got || !*got) return std::nullopt;
+  auto got = r.ReadLine(line, kMaxLine);
+  if (!got && got.error().Is(duzevavad::ErrLineTooLong)) return got.error();
+  if (!got || !*got) return std::optional<std::string>();
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-  return line;
+  return std::optional<std::string>(std::move(line));
 }
 
 // The items of WRITE: cut at commas outside double quotes and parentheses.
@@ -150,15 +159,85 @@ std::vector<std::string_view> writeItems(std::string_view text) {
   return items;
 }
 
+// The label of /ERROR=label on a parsed line; empty when it is not given.
+std::string errorLabel(const cli::Line* line) {
+  const cli::Qual* q = line->Find("ERROR");
+  return q == nullptr || q->neg ? std::string() : std::string(trim(q->value));
+}
+
+// The label of /ERROR=label among WRITE's qualifiers, which stand before the name or
+// right after it (as skipQualifiers skips them).
+std::string writeErrorLabel(std::string_view rest) {
+  std::string label;
+  auto scan = [&label](std::string_view text) {
+    text = trim(text);
+    while (!text.empty() && text.front() == '/') {
+      size_t end = 1;
+      while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '/') ++end;
+      std::string_view word = text.substr(1, end - 1);
+      size_t eq = word.find('=');
+      std::string name = cli::Upper(trim(word.substr(0, eq)));
+      if (eq != std::string_view::npos && !name.empty() && std::string_view("ERROR").starts_with(name)) {
+        label = std::string(trim(word.substr(eq + 1)));
+      }
+      text = trim(text.substr(end));
+    }
+    return text;
+  };
+  scan(splitWord(scan(rest)).rest);
+  return label;
+}
+
+// Runs a channel command. With /ERROR=label in a procedure, a failure is not shown: the
+// procedure goes on at the label as GOTO does, instead of reacting to the status with ON.
+template <typename Body>
+void withErrorLabel(Shell& sh, const std::string& label, Body body) {
+  if (label.empty() || sh.frames.size() == 1) return body();
+  {
+    duzevavad::StringWriter quiet;
+    Redirect hidden(sh.Err, &quiet);
+    body();
+  }
+  if (!(sh.status & 1)) cmdGoto(sh, nullptr, label);
+}
+
 }  // namespace
+
+std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostPath) {
+  auto cannotOpen = [&](uint32_t code, std::string_view reason) {
+    sh.report(code, {"%DCL-E-OPENIN, error opening " + hostPath + " as input", reason});
+  };
+  auto file = sh.fs.OpenFile(hostPath, hollin::OpenFlag::ReadOnly, 0);
+  if (!file) {
+    cannotOpen(status::kFileNotFound, "-RMS-E-FNF, file not found");
+    return std::nullopt;
+  }
+  hollin::FileReader source(std::move(*file));
+  duzevavad::BufferedReader r(source, 64 * 1024);
+  std::string text;
+  for (;;) {
+    auto more = r.ReadLine(text, kMaxLine);
+    if (!more && more.error().Is(duzevavad::ErrLineTooLong)) {
+      cannotOpen(kRecordTooLarge, tooLargeLine("-RMS-E-"));
+      return std::nullopt;
+    }
+    if (!more) {
+      cannotOpen(status::kFileNotFound, "-RMS-E-FNF, file not found");
+      return std::nullopt;
+    }
+    if (!*more) return text;
+  }
+}
 
 void Shell::CloseAll() {
   // The map is ordered by the bytes of the names.
   while (!files.empty()) closeChannel(*this, files.begin()->first);
 }
 
+namespace {
+
 // OPEN [/READ] [/WRITE] [/APPEND] name file
-void cmdOpen(Shell& sh, const cli::Line* line, std::string_view) {
+void runOpen(Shell& sh, const cli::Line* line) {
   const auto& p = line->params;
   if (p.size() < 2) return insufficient(sh);
   std::string name = channelName(p[0]);
@@ -213,35 +292,39 @@ void cmdOpen(Shell& sh, const cli::Line* line, std::string_view) {
 }
 
 // READ [/END_OF_FILE=label] [/PROMPT=text] name symbol
-void cmdRead(Shell& sh, const cli::Line* line, std::string_view) {
+void runRead(Shell& sh, const cli::Line* line) {
   const auto& p = line->params;
   if (p.size() < 2) return insufficient(sh);
   std::string name = channelName(p[0]);
-  std::optional<std::string> text;
+  Result<std::optional<std::string>> text{std::nullopt};
   if (sh.pipeIn != nullptr && isInput(name)) {
     text = nextLine(*sh.pipeIn);
   } else if (terminal(name)) {
     const cli::Qual* prompt = line->Find("PROMPT");
     std::string shown = prompt == nullptr ? "Data: " : prompt->neg ? "" : prompt->value;
     // Ctrl-Z, the end of input and an interrupt all end the reading.
-    if (auto typed = sh.readLine(shown)) text = std::move(*typed);
+    if (auto typed = sh.readLine(shown)) text = std::optional<std::string>(std::move(*typed));
   } else {
     auto it = sh.files.find(name);
     if (it == sh.files.end() || !it->second->r) return undefinedFile(sh);
     text = nextLine(*it->second->r);
   }
   if (!text) {
+    sh.report(kRecordTooLarge, {tooLargeLine("%RMS-E-")});
+    return;
+  }
+  if (!*text) {
     const cli::Qual* eof = line->Find("END_OF_FILE");
     if (eof != nullptr && !eof->neg && !eof->value.empty()) return cmdGoto(sh, nullptr, eof->value);
     sh.report(kEof, {"%RMS-E-EOF, end of file detected"});
     return;
   }
-  sh.SetSymbol(p[1], expr::Value::Str(std::move(*text)), false);
+  sh.SetSymbol(p[1], expr::Value::Str(std::move(**text)), false);
   sh.status = status::kNormal;
 }
 
 // WRITE [/qualifiers] name expression[,...]
-void cmdWrite(Shell& sh, const cli::Line*, std::string_view rest) {
+void runWrite(Shell& sh, std::string_view rest) {
   SplitWord sw = splitWord(skipQualifiers(rest));
   if (sw.word.empty()) return insufficient(sh);
   std::string name = channelName(sw.word);
@@ -273,10 +356,28 @@ void cmdWrite(Shell& sh, const cli::Line*, std::string_view rest) {
 }
 
 // CLOSE name
-void cmdClose(Shell& sh, const cli::Line* line, std::string_view) {
+void runClose(Shell& sh, const cli::Line* line) {
   std::string name = channelName(line->params.empty() ? std::string_view() : std::string_view(line->params[0]));
   if (sh.files.find(name) == sh.files.end()) return undefinedFile(sh);
   if (closeChannel(sh, name)) sh.status = status::kNormal;
+}
+
+}  // namespace
+
+void cmdOpen(Shell& sh, const cli::Line* line, std::string_view) {
+  withErrorLabel(sh, errorLabel(line), [&] { runOpen(sh, line); });
+}
+
+void cmdRead(Shell& sh, const cli::Line* line, std::string_view) {
+  withErrorLabel(sh, errorLabel(line), [&] { runRead(sh, line); });
+}
+
+void cmdWrite(Shell& sh, const cli::Line*, std::string_view rest) {
+  withErrorLabel(sh, writeErrorLabel(rest), [&] { runWrite(sh, rest); });
+}
+
+void cmdClose(Shell& sh, const cli::Line* line, std::string_view) {
+  withErrorLabel(sh, errorLabel(line), [&] { runClose(sh, line); });
 }
 
 }  // namespace korvane::shell

@@ -54,6 +54,10 @@ std::string_view archName() {
 #endif
 }
 
+// The architecture numbers that procedures branch on (1 VAX, 2 Alpha, 3 Itanium, 4 x86):
+// 4 for the x86 processors, 0 for any other.
+int64_t archType() { return archName() == "x86_64" || archName() == "x86" ? 4 : 0; }
+
 // F$ELEMENT(index, delimiter, string)
 Result element(Shell&, Args& args) {
   int64_t index = argInt(args, 0, 0);
@@ -114,7 +118,14 @@ Result stringOf(Shell&, Args& args) { return Value::Str(takeArg(args, 0)); }
 Result trnlnm(Shell& sh, Args& args) {
   std::string name = takeArg(args, 0);
   if (!name.empty() && name.back() == ':') name.pop_back();
-  return Value::Str(sh.translate(name).value_or(""));
+  if (auto value = sh.translate(name)) return Value::Str(std::move(*value));
+  // SYS$DISK, unless defined, is the device of the default directory, so that it joins
+  // F$DIRECTORY() into the default directory's whole specification.
+  if (cli::Upper(name) == "SYS$DISK") {
+    std::string dir = sh.mapper.SpecDir(sh.mapper.defaultDir);
+    return Value::Str(dir.substr(0, dir.find('[')));
+  }
+  return Value::Str("");
 }
 
 // F$TYPE(symbol name)
@@ -211,6 +222,14 @@ Result getsyi(Shell& sh, Args& args) {
   if (item == "ARCH_NAME" || item == "NODE_HWTYPE") return Value::Str(std::string(archName()));
   if (item == "AVAILCPU_CNT" || item == "ACTIVECPU_CNT") return Value::Int(sh.system().ProcessorCount());
   if (item == "CLUSTER_MEMBER") return Value::Str("FALSE");
+  // What procedures test to choose between old and new hardware and system versions: the
+  // numbers of a current machine, not a VAX (a model of 1024 or more, processor class 128),
+  // and the newest command-language level.
+  if (item == "ARCH_TYPE") return Value::Int(archType());
+  if (item == "HW_MODEL") return Value::Int(4096);
+  if (item == "CPU") return Value::Int(128);
+  if (item == "NODE_SWTYPE") return Value::Str("VMS");
+  if (item == "NODE_SWVERS") return Value::Str("V9.2");
   return Value::Str("");
 }
 

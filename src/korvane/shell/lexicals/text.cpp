@@ -126,13 +126,40 @@ Result edit(Shell&, Args& args) {
   return Value::Str(std::move(s));
 }
 
+// A numeric directive of F$FAO: the first letter says how the value is shown (S signed,
+// U unsigned, Z unsigned with leading zeros), the second its size (B byte, W word, L the
+// whole value); XL is the low longword in hexadecimal.
+bool isNumeric(std::string_view code) {
+  return code == "XL" || (code.size() == 2 && std::string_view("SUZ").find(code[0]) != std::string_view::npos &&
+                          std::string_view("BWL").find(code[1]) != std::string_view::npos);
+}
+
+// The text of a value under a numeric directive.
+std::string numericText(std::string_view code, int64_t v) {
+  char kind = code[0], size = code[1];
+  if (kind == 'X') return duzevavad::Format("%08X", static_cast<uint32_t>(v));
+  if (size == 'L') return std::to_string(v);
+  int bits = size == 'B' ? 8 : 16;
+  uint64_t field = static_cast<uint64_t>(v) & ((uint64_t{1} << bits) - 1);
+  int64_t shown = static_cast<int64_t>(field);
+  if (kind == 'S' && (field >> (bits - 1)) != 0) shown -= int64_t{1} << bits;
+  return std::to_string(shown);
+}
+
 // F$FAO(control, arguments...): the control string with its directives replaced.
-// directive -> "!" [width] ("AS" | "SL" | "UL" | "ZL" | "XL" | "/" | "_" | "!")
-Result fao(Shell&, Args& args) {
+// directive -> "!" [width] (code | "/" | "_" | "!" | "%S" | "%D" | "%T" | "*" char)
+// code -> "AS" | "AD" | "XL" | ("S" | "U" | "Z") ("B" | "W" | "L")
+Result fao(Shell& sh, Args& args) {
   std::string control = takeArg(args, 0);
   size_t next = 1;
   auto nextText = [&] { return takeArg(args, next++); };
-  auto nextInt = [&] { return argInt(args, next++, 0); };
+  bool haveNumber = false;
+  int64_t lastNumber = 0;
+  auto nextInt = [&] {
+    lastNumber = argInt(args, next++, 0);
+    haveNumber = true;
+    return lastNumber;
+  };
   std::string out;
   size_t i = 0;
   while (i < control.size()) {
@@ -153,17 +180,37 @@ Result fao(Shell&, Args& args) {
       i = j + 1;
       continue;
     }
+    if (j + 1 < control.size() && control[j] == '*') {
+      out.append(width, control[j + 1]);
+      i = j + 2;
+      continue;
+    }
     std::string code = cli::Upper(std::string_view(control).substr(j, 2));
-    if (code == "AS") {
+    if (code == "%S") {
+      // The plural ending, in the case of the letter before it.
+      if (!haveNumber || lastNumber != 1) out += !out.empty() && out.back() >= 'a' && out.back() <= 'z' ? 's' : 'S';
+    } else if (code == "%D" || code == "%T") {
+      // The time given as a time text, or now for none or 0.
+      std::string when = nextText();
+      auto t = parseTime(when == "0" ? std::string() : when, sh.host());
+      if (!t) return t.error();
+      std::string text = dclTime(*t);  // the time of day is its last 11 characters
+      appendFitted(out, code == "%D" ? text : text.substr(text.size() - 11), width, false);
+    } else if (code == "AS") {
       appendFitted(out, nextText(), width, false);
-    } else if (code == "SL" || code == "UL") {
-      appendFitted(out, std::to_string(nextInt()), width, true);
-    } else if (code == "ZL") {
-      std::string digits = std::to_string(nextInt());
-      if (digits.size() < width) out.append(width - digits.size(), '0');
-      out += digits;
-    } else if (code == "XL") {
-      appendFitted(out, duzevavad::Format("%08X", static_cast<uint32_t>(nextInt())), width, true);
+    } else if (code == "AD") {
+      int64_t length = std::clamp<int64_t>(argInt(args, next++, 0), 0, static_cast<int64_t>(kMaxFaoWidth));
+      std::string text = nextText();
+      text.resize(static_cast<size_t>(length), ' ');
+      appendFitted(out, text, width, false);
+    } else if (isNumeric(code)) {
+      std::string number = numericText(code, nextInt());
+      if (code[0] == 'Z') {
+        if (number.size() < width) out.append(width - number.size(), '0');
+        out += number;
+      } else {
+        appendFitted(out, number, width, true);
+      }
     } else {
       // Not a directive: the "!" is an ordinary character.
       out += '!';

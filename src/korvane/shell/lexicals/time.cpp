@@ -1,7 +1,5 @@
 // Times of the lexical functions: reading the time texts F$CVTIME accepts, the absolute
 // and comparison formats, the fields of F$CVTIME, and F$TIME.
-#include <chrono>
-
 #include "duzevavad/base/format.h"
 #include "korvane/shell/lexicals/lexicals.h"
 
@@ -16,11 +14,15 @@ constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JU
 constexpr const char* kWeekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // The civil moment at a time of day on the day that is `days` after 1970-01-01; the
-// weekday and the day of the year come with it.
+// weekday and the day of the year come with it. Counted in days, not in a clock's
+// nanoseconds, so that every four-digit year fits.
 CivilTime civilAt(int64_t days, int hour, int minute, int second, int nanosecond) {
-  using namespace std::chrono;
-  auto since = seconds(days * 86400 + hour * 3600 + minute * 60 + second) + nanoseconds(nanosecond);
-  return duzevavad::hollin::UtcTime(duzevavad::hollin::Time(duration_cast<duzevavad::hollin::Clock::duration>(since)));
+  CivilTime t = duzevavad::hollin::CivilFromDays(days);
+  t.hour = hour;
+  t.minute = minute;
+  t.second = second;
+  t.nanosecond = nanosecond;
+  return t;
 }
 
 // Reads the absolute forms from an upper-cased text, left to right.

@@ -21,7 +21,8 @@ constexpr Topic kTopics[] = {
              "/OUTPUT=file sends its output to a file. ENDSUBROUTINE or EXIT returns."},
     {"CHECKSUM", "CHECKSUM file  Computes a checksum of a file into the symbol CHECKSUM$CHECKSUM.\n"
                  "/ALGORITHM=MD5 and the others; /SHOW shows the value."},
-    {"CLOSE", "CLOSE name  Closes a file opened by OPEN. /DISPOSITION=DELETE deletes it."},
+    {"CLOSE", "CLOSE name  Closes a file opened by OPEN. /DISPOSITION=DELETE deletes it.\n"
+              "/ERROR=label goes to the label in a procedure when closing fails, without a message."},
     {"CONTINUE", "CONTINUE  Does nothing; goes on."},
     {"COPY", "COPY in[,in...] out  Copies files; several inputs with /CONCATENATE make one file.\n"
              "/LOG reports each copy; /CONFIRM asks first; /REPLACE overwrites."},
@@ -29,7 +30,10 @@ constexpr Topic kTopics[] = {
                "CREATE/DIRECTORY [.name]  Makes a directory. /SYMLINK=target makes a link."},
     {"DEASSIGN", "DEASSIGN name  Removes a logical name. /ALL removes all but the SYS$ names."},
     {"DEFINE", "DEFINE name equivalence  Defines a logical name (a device or directory alias).\n"
-               "DEFINE WORK C:\\TEMP then DIRECTORY WORK: lists C:\\TEMP. /LOG reports it."},
+               "DEFINE WORK C:\\TEMP then DIRECTORY WORK: lists C:\\TEMP. /LOG reports it.\n"
+               "DEFINE L1 L2: (with the colon) makes L1: stand for the device L2:, so names chain.\n"
+               "/USER_MODE names last for the next command only: DEFINE/USER SYS$OUTPUT file (or NL:)\n"
+               "sends its output there, SYS$ERROR its messages (DEFINE and ASSIGN do not count)."},
     {"DELETE", "DELETE file;*  Deletes files. /LOG reports each one; /CONFIRM asks first.\n"
                "DELETE/SYMBOL name  Deletes a symbol (/GLOBAL, /ALL)."},
     {"DIRECTORY", "DIRECTORY [spec]  Lists files. /SIZE, /DATE, /FULL, /OWNER, /PROTECTION,\n"
@@ -49,9 +53,12 @@ constexpr Topic kTopics[] = {
     {"MCR", "MCR program [arguments]  Runs a program from SYS$SYSTEM."},
     {"ON", "ON WARNING|ERROR|SEVERE_ERROR THEN command  What a procedure does after a failure.\n"
            "ON CONTROL_Y THEN command  What it does on Ctrl-C. SET NOON turns the reaction off."},
-    {"OPEN", "OPEN name file  Opens a file for READ and WRITE. /READ, /WRITE, /APPEND."},
+    {"OPEN", "OPEN name file  Opens a file for READ and WRITE. /READ, /WRITE, /APPEND.\n"
+             "/ERROR=label goes to the label in a procedure when opening fails, without a message."},
     {"READ", "READ name symbol  Reads the next line of an opened file into a symbol.\n"
-             "/END_OF_FILE=label goes there at the end; /PROMPT asks at the terminal."},
+             "/END_OF_FILE=label goes there at the end; /PROMPT asks at the terminal.\n"
+             "/ERROR=label goes there on any other failure (and at the end without /END_OF_FILE).\n"
+             "Lines longer than 1048576 bytes are refused (RTB), in procedures too."},
     {"PIPE", "PIPE a | b  b reads a's output (SYS$INPUT). a ; b  both. a && b  b if a worked. a || b  b if not.\n"
              "(a ; b) runs apart: its symbols go. < file, > file, 2> file redirect."},
     {"PURGE", "PURGE [spec]  Deletes old versions of files. /KEEP=n keeps n."},
@@ -74,17 +81,20 @@ constexpr Topic kTopics[] = {
     {"VI", "VI [file]  The vi editor: i inserts, Esc ends inserting, :w writes and :q quits.\n"
            "EDIT/VI file does the same."},
     {"WAIT", "WAIT hh:mm:ss  Waits."},
-    {"WRITE", "WRITE name expression[,...]  Writes a line to a file opened by OPEN, or to SYS$OUTPUT."},
+    {"WRITE", "WRITE name expression[,...]  Writes a line to a file opened by OPEN, or to SYS$OUTPUT.\n"
+              "/ERROR=label goes to the label in a procedure when the write fails, without a message."},
     {"SYMBOLS", "name = expression, name == expression (global), name := text, name :== text.\n"
                 "'name' in a command is the symbol's value. A symbol whose value is $program\n"
                 "runs that host program (LS :== $ls). Any other word runs the host program of that name."},
-    {"LEXICALS", "F$CVSI F$CVTIME F$CVUI F$DEVICE F$DIRECTORY F$EDIT F$ELEMENT F$ENVIRONMENT F$EXTRACT\n"
-                 "F$FAO F$FILE_ATTRIBUTES F$GETDVI F$GETJPI F$GETSYI F$INTEGER F$LENGTH F$LOCATE F$MESSAGE\n"
-                 "F$MODE F$PARSE F$PID F$SEARCH F$STRING F$TIME F$TYPE F$USER F$VERIFY ...\n"
-                 "F$GETJPI(\"\",\"USERNAME\"), \"PID\", \"CPUTIM\"; F$GETSYI(\"NODENAME\"), \"HW_NAME\", \"VERSION\""},
+    {"LEXICALS", "F$CVSI F$CVTIME F$CVUI F$DEVICE F$DIRECTORY F$EDIT F$ELEMENT F$ENVIRONMENT F$EXTRACT F$FAO\n"
+                 "F$FILE_ATTRIBUTES F$GETDVI F$GETJPI F$GETSYI F$INTEGER F$LENGTH F$LOCATE F$MESSAGE F$MODE\n"
+                 "F$PARSE F$PID F$SEARCH F$STRING F$TIME F$TRNLNM F$TYPE F$USER F$VERIFY. F$GETJPI(\"\",\"USERNAME\"),\n"
+                 "F$GETSYI(\"NODENAME\"), HW_NAME, VERSION, ARCH_TYPE (4 on x86), HW_MODEL 4096, CPU 128, NODE_SWTYPE\n"
+                 "VMS, NODE_SWVERS V9.2. F$FAO: !AS !AD !SL !UL !ZL !XL !UB !UW !ZB !ZW !SB !SW !n*c !%S !%D !%T !/ !_ !!"},
     {"FILES", "DISK:[DIR.SUB]NAME.TYPE;VERSION names a file. ROOT:[000000] is the root of a\n"
               "Unix-like host; on Windows a drive letter is a device (C:[USERS]). SYS$LOGIN: is the\n"
-              "home folder. Names keep their case and match without it; every file is version 1."},
+              "home folder. Names keep their case and match without it; every file is version 1.\n"
+              "SYS$DISK: is the default directory's own device, unless you define it."},
 };
 static_assert(std::size(kTopics) == 47);
 

@@ -1,5 +1,6 @@
 // Commands for a person at the terminal: RECALL, INQUIRE and WAIT.
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 
 #include "duzevavad/base/format.h"
@@ -70,11 +71,12 @@ void cmdWait(Shell& sh, const cli::Line*, std::string_view rest) {
   }
   double seconds = 0;
   if (fields.size() > 2) {
-    // Seconds may have a fraction; read the longest prefix that is a decimal number.
-    std::string s(fields[2]);
+    // Seconds may have a fraction; read the longest prefix that is a decimal number. A
+    // number too large for a double is unreadable and counts as 0.
+    std::string_view s = fields[2];
     size_t end = 0;
     while (end < s.size() && ((s[end] >= '0' && s[end] <= '9') || (s[end] == '.' && s.find('.') == end))) ++end;
-    if (end > 0 && s.substr(0, end) != ".") seconds = std::stod(s.substr(0, end));
+    if (std::from_chars(s.data(), s.data() + end, seconds, std::chars_format::fixed).ec != std::errc()) seconds = 0;
   }
   double total = static_cast<double>(days) * 86400 + static_cast<double>(leadingInt(fields[0])) * 3600 +
                  (fields.size() > 1 ? static_cast<double>(leadingInt(fields[1])) * 60 : 0) + seconds;

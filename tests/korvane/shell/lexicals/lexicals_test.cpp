@@ -113,6 +113,40 @@ TEST(Lexical, Fao) {
            });
 }
 
+// The directives beyond the longword ones: byte and word sizes, counted text, repeated
+// characters, plural endings, dates and times.
+TEST(Lexical, FaoSizesTextsAndTimes) {
+  Fixture f;
+  check(f, {
+               {R"(F$FAO("!UB !UW !UL",257,65537,65537))", "str 1 1 65537"},
+               {R"(F$FAO("!SB !SW !SB !SW",255,65535,127,32767))", "str -1 -1 127 32767"},
+               {R"(F$FAO("!SB !SW",-129,-32769))", "str 127 32767"},
+               {R"(F$FAO("!3ZB !5ZW !ZB",7,513,300))", "str 007 00513 44"},
+               {R"(F$FAO("!4UB|!4SW|!2UW",9,-2,12345))", "str    9|  -2|12"},
+               {R"(F$FAO("[!AD]",3,"abcdef"))", "str [abc]"},
+               {R"(F$FAO("[!AD]",5,"ab"))", "str [ab   ]"},
+               {R"(F$FAO("[!6AD]",2,"abc"))", "str [ab    ]"},
+               {R"(F$FAO("[!AD]",-1,"ab"))", "str []"},
+               {R"(F$FAO("!5*-|!*x|!2*!"))", "str -----||!!"},
+               {R"(F$FAO("!UL file!%S, !UL file!%S, !UL FILE!%S",1,2,0))", "str 1 file, 2 files, 0 FILES"},
+               {R"(F$FAO("!SL FILE!%S",1))", "str 1 FILE"},
+               {R"(F$FAO("none!%S"))", "str nones"},
+               // The length of !AD is not a number for !%S.
+               {R"(F$FAO("!UL !AD!%S",1,3,"abc"))", "str 1 abc"},
+               {R"(F$FAO("!%D","5-JAN-2026 09:03:07.25"))", "str  5-JAN-2026 09:03:07.25"},
+               {R"(F$FAO("!%T","5-JAN-2026 09:03:07.25"))", "str 09:03:07.25"},
+               {R"(F$FAO("!11%D|!5%T","15-JAN-2026 09:03:07.25","15-JAN-2026 09:03:07.25"))", "str 15-JAN-2026|09:03"},
+               // No time, or 0, is now: 06:45:12.34 on the fake clock.
+               {R"(F$FAO("!%D",0))", "str 14-DEC-2026 06:45:12.34"},
+               {R"(F$FAO("!%T"))", "str 06:45:12.34"},
+               {R"(F$FAO("!%Q"))", "str !%Q"},
+           });
+  std::vector<expr::Value> args{expr::Value::Str("!%D"), expr::Value::Str("LATER")};
+  auto v = f.sh.Call("F$FAO", args);
+  ASSERT_FALSE(v);
+  ASSERT_NE(dynamic_cast<const LexError*>(v.error().Payload()), nullptr);
+}
+
 TEST(Lexical, Edit) {
   Fixture f;
   check(f, {
@@ -350,6 +384,15 @@ TEST(Lexical, SystemItems) {
            });
   EXPECT_EQ(f.eval(R"(F$GETSYI("ARCH_NAME"))"), f.eval(R"(F$GETSYI("NODE_HWTYPE"))"));
   EXPECT_NE(f.eval(R"(F$GETSYI("ARCH_NAME"))"), "str ");
+  // The items procedures choose their hardware and version branches by.
+  check(f, {
+               {R"(F$GETSYI("HW_MODEL"))", "int 4096"},
+               {R"(F$GETSYI("cpu"))", "int 128"},
+               {R"(F$GETSYI("NODE_SWTYPE"))", "str VMS"},
+               {R"(F$GETSYI("NODE_SWVERS"))", "str V9.2"},
+           });
+  bool x86 = f.eval(R"(F$GETSYI("ARCH_NAME"))") == "str x86_64" || f.eval(R"(F$GETSYI("ARCH_NAME"))") == "str x86";
+  EXPECT_EQ(f.eval(R"(F$GETSYI("ARCH_TYPE"))"), x86 ? "int 4" : "int 0");
   f.host.env["PROCESSOR_IDENTIFIER"] = "Intel64 Family 6";
   f.system.memory.reset();
   check(f, {
@@ -382,6 +425,24 @@ TEST(Lexical, TimeForms) {
                {R"(F$CVTIME("Tomorrow"))", "str 2026-12-15 00:00:00.00"},
                {R"(F$CVTIME("YESTERDAY"))", "str 2026-12-13 00:00:00.00"},
            });
+}
+
+// Every four-digit year, also those whose nanoseconds since 1970 do not fit 64 bits.
+TEST(Lexical, TimesOfEveryFourDigitYear) {
+  Fixture f;
+  check(f, {
+               {R"(F$CVTIME("1-JAN-9999","ABSOLUTE"))", "str 1-JAN-9999 00:00:00.00"},
+               {R"(F$CVTIME("31-DEC-9999 23:59:59.99"))", "str 9999-12-31 23:59:59.99"},
+               {R"(F$CVTIME("1-JAN-0000",,"WEEKDAY"))", "str Saturday"},
+               {R"(F$CVTIME("0001-01-01",,"WEEKDAY"))", "str Monday"},
+               {R"(F$CVTIME("1-MAR-1600",,"DAYOFYEAR"))", "str 61"},
+               {R"(F$CVTIME("12-APR-1676 12:00",,"DATETIME"))", "str 1676-04-12 12:00:00.00"},
+               {R"(F$CVTIME("31-DEC-9999",,"DAYOFYEAR"))", "str 365"},
+               {R"(F$CVTIME("2263-01-01",,"WEEKDAY"))", "str Thursday"},
+               {R"(F$CVTIME("29-FEB-2400",,"WEEKDAY"))", "str Tuesday"},
+           });
+  std::vector<expr::Value> args{expr::Value::Str("29-FEB-2100")};
+  EXPECT_FALSE(f.sh.Call("F$CVTIME", args));
 }
 
 TEST(Lexical, KeywordsCrossMonthsAndYears) {
