@@ -197,10 +197,17 @@ file: HOST.COM
 | $ DEFINE/USER SYS$OUTPUT OUT.LIS
 | $ bash -c "echo kept"
 | $ bash -c "echo shown"
+| $ DEFINE/USER SYS$OUTPUT BOTH.LOG
+| $ DEFINE/USER SYS$ERROR both.log
+| $ bash -c "echo out; sleep 0.1; echo err >&2; sleep 0.1; echo out again"
 | $ SHOW LOGICAL SYS$OUTPUT
 $ @HOST
 shown
    "SYS$OUTPUT" = "_TTA0:" (LNM$PROCESS_TABLE)
 expect-file: OUT.LIS
 | kept
+expect-file: BOTH.LOG
+| out
+| err
+| out again
 exit: 0

@@ -47,7 +47,10 @@ class CheckedWriter final : public Writer {
   Result<void> Write(std::string_view text) override { return keep(to_.Write(text)); }
   Result<void> Flush() override { return keep(to_.Flush()); }
   // The first failure since the last call, which clears it; none when all went well.
-  std::optional<Error> TakeFailure() { return std::exchange(failure_, std::nullopt); }
+  std::optional<Error> TakeFailure() {
+    if (!failure_) return std::nullopt;  // the common case, checked after every command
+    return std::exchange(failure_, std::nullopt);
+  }
 
  private:
   Result<void> keep(Result<void> r) {

@@ -90,7 +90,15 @@ void Shell::runWithUserNames(std::string_view text, bool noSymbol) {
   } over{*this};
   inUserCommand = true;
   UserStream out("SYS$OUTPUT"), err("SYS$ERROR");
-  if (!openUserStream(*this, out) || !openUserStream(*this, err)) return;
+  if (!openUserStream(*this, out)) return;
+  // Output and messages sent to one file share it, in the order they are written.
+  auto outName = userLogicals.find("SYS$OUTPUT"), errName = userLogicals.find("SYS$ERROR");
+  if (out.to != nullptr && outName != userLogicals.end() && errName != userLogicals.end() &&
+      spec::Upper(outName->second) == spec::Upper(errName->second)) {
+    err.to = out.to;
+  } else if (!openUserStream(*this, err)) {
+    return;
+  }
   {
     Redirect toOut(Out, out.to != nullptr ? out.to : Out);
     Redirect toErr(Err, err.to != nullptr ? err.to : Err);
