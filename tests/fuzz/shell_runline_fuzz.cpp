@@ -10,6 +10,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvane::shell;
   static testing::FakePlatform world;  // the fuzzer's files may pile up: one run is short
+  // Each input starts at the same moment: WAIT moves the fake clock on, and waits of
+  // many inputs together would carry it past the end of its range.
+  static const auto start = world.host.now;
+  world.host.now = start;
+  world.host.slept = {};
   duzevavad::StringWriter out, err;
   testing::ScriptReader in({});
   Shell sh(out, err, in, world.platform());
