@@ -211,3 +211,25 @@ expect-file: BOTH.LOG
 | err
 | out again
 exit: 0
+
+=== a user-mode name hides a name of the same name until a command has run, and DEASSIGN/USER_MODE removes it
+$ DEFINE WORK A:
+$ DEFINE/USER_MODE WORK B:
+$ DEFINE/USER_MODE TEMPORARY C
+$ WRITE SYS$OUTPUT F$TRNLNM("WORK"), " ", F$TRNLNM("TEMPORARY")
+B C
+$ SHOW LOGICAL WORK
+   "WORK" = "A" (LNM$PROCESS_TABLE)
+$ DEFINE/USER_MODE WORK B:
+$ DEASSIGN/USER_MODE WORK
+$ WRITE SYS$OUTPUT F$TRNLNM("WORK")
+A
+$ DEFINE/USER_MODE TEMPORARY C
+$ SHOW LOGICAL TEMP*
+
+(LNM$PROCESS_TABLE)
+
+  "TEMPORARY" = "C"
+$ DEASSIGN/USER_MODE TEMPORARY
+%SYSTEM-F-NOLOGNAM, no logical name match
+exit: 4
