@@ -145,6 +145,9 @@ void searchFail(Shell& sh, std::string_view facility, char severity, const spec:
 // files/type.cpp
 void cmdType(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// files/search.cpp
+void cmdSearch(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // files/copy_rename_append.cpp
 void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRename(Shell& sh, const cli::Line* line, std::string_view rest);

@@ -70,7 +70,7 @@ const std::vector<Verb>& verbs() {
       {"RENAME", {"LOG", "!CONFIRM", "NEW_VERSION"}, false, cmdRename},
       {"RETURN", {}, true, cmdReturn},
       {"RUN", {"DEBUG", "NODEBUG"}, false, cmdRun},
-      {"SEARCH", {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS"}, false, kNotYet},
+      {"SEARCH", {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS"}, false, cmdSearch},
       {"SET", {}, true, cmdSet},
       {"SHOW", {}, true, cmdShow},
       {"SORT", {"KEY", "DUPLICATES", "STABLE", "STATISTICS", "PROCESS"}, false, kNotYet},
