@@ -145,8 +145,9 @@ void searchFail(Shell& sh, std::string_view facility, char severity, const spec:
 // files/type.cpp
 void cmdType(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// files/search.cpp
+// files/search.cpp, files/sort.cpp
 void cmdSearch(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdSort(Shell& sh, const cli::Line* line, std::string_view rest);
 
 // files/copy_rename_append.cpp
 void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);

@@ -73,7 +73,7 @@ const std::vector<Verb>& verbs() {
       {"SEARCH", {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS"}, false, cmdSearch},
       {"SET", {}, true, cmdSet},
       {"SHOW", {}, true, cmdShow},
-      {"SORT", {"KEY", "DUPLICATES", "STABLE", "STATISTICS", "PROCESS"}, false, kNotYet},
+      {"SORT", {"KEY", "DUPLICATES", "STABLE", "STATISTICS", "PROCESS"}, false, cmdSort},
       {"SPAWN", {}, true, cmdSpawn},
       {"STOP", {}, true, cmdStop},
       {"THEN", {}, true, cmdNothing},
