@@ -145,9 +145,10 @@ void searchFail(Shell& sh, std::string_view facility, char severity, const spec:
 // files/type.cpp
 void cmdType(Shell& sh, const cli::Line* line, std::string_view rest);
 
-// files/search.cpp, files/sort.cpp
+// files/search.cpp, files/sort.cpp, files/differences.cpp
 void cmdSearch(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdSort(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdDifferences(Shell& sh, const cli::Line* line, std::string_view rest);
 
 // files/copy_rename_append.cpp
 void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);

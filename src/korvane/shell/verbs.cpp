@@ -39,7 +39,7 @@ const std::vector<Verb>& verbs() {
       {"DIFFERENCES",
        {"IGNORE", "MATCH", "MERGED", "MAXIMUM_DIFFERENCES", "OUTPUT", "NUMBER", "PARALLEL", "SLP", "SEPARATED",
         "CHANGE_BAR", "MODE", "COMMENT_DELIMITER", "WIDTH", "WINDOW", "EXACT", "HIGHLIGHT", "PAGE", "SEARCH", "WRAP"},
-       false, kNotYet},
+       false, cmdDifferences},
       {"DIRECTORY",
        {"SIZE", "DATE", "FULL", "BRIEF", "COLUMNS", "HEADING", "TRAILING", "TOTAL", "OWNER", "PROTECTION", "OUTPUT",
         "WIDTH", "VERSIONS", "GRAND_TOTAL"},
