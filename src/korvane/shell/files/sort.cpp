@@ -41,12 +41,19 @@ struct SortKey {
 };
 
 // One line of the text, with the first eight bytes of its first key (zero-padded), most
-// significant first, so that comparing the numbers compares those bytes.
+// significant first, so that comparing the numbers compares those bytes. The line's
+// offset in the text and its length (at most kMaxLine, which takes 25 bits) share one
+// number, so an entry is 16 bytes.
 struct Entry {
   uint64_t prefix;
-  const char* text;
-  size_t size;
+  uint64_t place;  // offset << 25 | length
+
+  static Entry Of(uint64_t prefix, size_t offset, size_t size) { return {prefix, uint64_t{offset} << 25 | size}; }
+  std::string_view line(const char* text) const {
+    return {text + (place >> 25), static_cast<size_t>(place & ((uint64_t{1} << 25) - 1))};
+  }
 };
+static_assert(kMaxLine < (size_t{1} << 25));
 
 // The key's bytes of a line and, for a key of fixed size, that size (the bytes past the
 // line's end count as zero bytes).
@@ -80,7 +87,7 @@ uint64_t prefixOf(const SortKey& k, std::string_view line) {
 
 class Order {
  public:
-  explicit Order(const std::vector<SortKey>& keys) : keys_(keys) {}
+  Order(const std::vector<SortKey>& keys, const char* text) : keys_(keys), text_(text) {}
   // Equal in every key.
   bool same(const Entry& a, const Entry& b) const { return a.prefix == b.prefix && compare(a, b) == 0; }
   bool operator()(const Entry& a, const Entry& b) const {
@@ -90,7 +97,7 @@ class Order {
 
  private:
   int compare(const Entry& a, const Entry& b) const {
-    std::string_view la(a.text, a.size), lb(b.text, b.size);
+    std::string_view la = a.line(text_), lb = b.line(text_);
     for (const SortKey& k : keys_) {
       int c = compareKey(k, la, lb);
       if (c != 0) return k.desc ? -c : c;
@@ -98,6 +105,7 @@ class Order {
     return 0;
   }
   const std::vector<SortKey>& keys_;
+  const char* text_;
 };
 
 // Sorts stably, in two halves on two threads when there are many lines.
@@ -181,19 +189,19 @@ std::vector<Entry> index(const std::string& text, const SortKey& first) {
   forEachLine(text, [&](std::string_view line) {
     if (line.size() > kMaxLine) return false;
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    entries.push_back({prefixOf(first, line), line.data(), line.size()});
+    entries.push_back(Entry::Of(prefixOf(first, line), static_cast<size_t>(line.data() - text.data()), line.size()));
     return true;
   });
   return entries;
 }
 
 // Writes the lines, each followed by a line feed, through a buffer of its own.
-Result<void> writeLines(Writer& out, const std::vector<Entry>& entries) {
+Result<void> writeLines(Writer& out, const std::vector<Entry>& entries, const char* text) {
   constexpr size_t kFlushAt = 1 << 20;
   std::string buf;
   buf.reserve(kFlushAt + 4096);
   for (const Entry& e : entries) {
-    buf.append(e.text, e.size);
+    buf.append(e.line(text));
     buf += '\n';
     if (buf.size() >= kFlushAt) {
       if (auto w = out.Write(buf); !w) return w;
@@ -260,7 +268,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   }
 
   std::vector<Entry> entries = index(text, keys[0]);
-  Order order(keys);
+  Order order(keys, text.data());
   sortEntries(entries, order);
   const cli::Qual* dups = line->Find("DUPLICATES");
   if (dups != nullptr && dups->neg) {
@@ -274,7 +282,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
     sh.report(kOpenFail, {"%SORT-F-OPENOUT, error opening " + target + " as output", "-RMS-E-PRV, " + text});
   };
   if (terminal(target)) {
-    (void)writeLines(*sh.Out, entries);
+    (void)writeLines(*sh.Out, entries, text.data());
     sh.status = status::kNormal;
     return;
   }
@@ -288,7 +296,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
                              0644);
   if (!file) return openOut(file.error().Text());
   duzevavad::hollin::FileWriter out(std::move(*file));
-  auto written = writeLines(out, entries);
+  auto written = writeLines(out, entries, text.data());
   auto closed = out.Close();
   if (!written) return openOut(written.error().Text());
   if (!closed) return openOut(closed.error().Text());
