@@ -425,15 +425,15 @@ size_t compare(const Settings& st, const Input& one, const Input& two, std::stri
   }
   if (st.parallel) out += dashes + "\n";
   if (sections > 0 || st.parallel) out += "\n";
-  out += Format("Number of difference sections found: %zu\nNumber of difference records found: %zu\n\n", sections,
-                records);
+  out += Format("Number of difference sections found: %lld\nNumber of difference records found: %lld\n\n",
+                static_cast<long long>(sections), static_cast<long long>(records));
   std::string quals;
   if (!st.ignoreWords.empty()) {
     quals = "/IGNORE=(";
     for (size_t i = 0; i < st.ignoreWords.size(); ++i) quals += (i > 0 ? "," : "") + st.ignoreWords[i];
     quals += ")";
   }
-  quals += st.parallel ? std::string("/PARALLEL") : Format("/MERGED=%zu", st.merged);
+  quals += st.parallel ? std::string("/PARALLEL") : Format("/MERGED=%lld", static_cast<long long>(st.merged));
   out += "DIFFERENCES " + quals + "-\n    " + one.name + "-\n    " + two.name + "\n";
   return sections;
 }

@@ -51,16 +51,16 @@ std::string model(const Lines& a, const Lines& b, size_t n, const std::string& n
     ++sections;
     records += std::max(s1, s2);
     out += "************\nFile " + name1 + "\n";
-    for (size_t i = p1; i < std::min(a.size(), p1 + s1 + merged); ++i) out += duzevavad::Format("%5zu   ", i + 1) + a[i] + "\n";
+    for (size_t i = p1; i < std::min(a.size(), p1 + s1 + merged); ++i) out += duzevavad::Format("%5lld   ", static_cast<long long>(i + 1)) + a[i] + "\n";
     out += "******\nFile " + name2 + "\n";
-    for (size_t i = p2; i < std::min(b.size(), p2 + s2 + merged); ++i) out += duzevavad::Format("%5zu   ", i + 1) + b[i] + "\n";
+    for (size_t i = p2; i < std::min(b.size(), p2 + s2 + merged); ++i) out += duzevavad::Format("%5lld   ", static_cast<long long>(i + 1)) + b[i] + "\n";
     out += "************\n";
     p1 += s1;
     p2 += s2;
   }
   if (sections > 0) out += "\n";
-  out += duzevavad::Format("Number of difference sections found: %zu\nNumber of difference records found: %zu\n\n",
-                           sections, records);
+  out += duzevavad::Format("Number of difference sections found: %lld\nNumber of difference records found: %lld\n\n",
+                           static_cast<long long>(sections), static_cast<long long>(records));
   out += duzevavad::Format("DIFFERENCES /MERGED=%d-\n    ", 1) + name1 + "-\n    " + name2 + "\n";
   return out;
 }
@@ -93,14 +93,14 @@ TEST(Differences, ResynchronisesAsThePlainSearchDoes) {
     }
     if (round % 10 == 0) b = make(rng() % 40);
     const size_t n = 1 + rng() % 4;
-    SCOPED_TRACE(duzevavad::Format("round %d, match %zu\n", round, n) + join(a) + "--\n" + join(b));
+    SCOPED_TRACE(duzevavad::Format("round %d, match %d\n", round, static_cast<int>(n)) + join(a) + "--\n" + join(b));
     testing::FakePlatform base;
     duzevavad::StringWriter out, err;
     testing::ScriptReader in{{}};
     Shell sh(out, err, in, base.platform());
     base.files.AddFile("/home/bob/work/A.TXT", join(a));
     base.files.AddFile("/home/bob/work/B.TXT", join(b));
-    sh.Command(duzevavad::Format("DIFFERENCES/MATCH=%zu A.TXT B.TXT", n));
+    sh.Command(duzevavad::Format("DIFFERENCES/MATCH=%d A.TXT B.TXT", static_cast<int>(n)));
     std::string name1 = sh.mapper.FullName("/home/bob/work", {"A.TXT", false, false});
     std::string name2 = sh.mapper.FullName("/home/bob/work", {"B.TXT", false, false});
     ASSERT_EQ(out.Text(), model(a, b, n, name1, name2));
