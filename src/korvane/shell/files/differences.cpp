@@ -15,7 +15,6 @@
 #include <optional>
 #include <queue>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "duzevavad/base/format.h"
@@ -168,6 +167,77 @@ std::vector<uint64_t> runHashes(const std::vector<Record>& r, size_t count) {
   return out;
 }
 
+// The records brought in so far by one resynchronisation, of both files, grouped by run
+// hash: for each hash the first and last offset of each file, and per file a chain from
+// each offset to the next with the same hash, so a group is walked in ascending order.
+// An open-addressing table that keeps its room from one resynchronisation to the next
+// and forgets only the slots that were used.
+class Groups {
+ public:
+  static constexpr uint32_t kNone = UINT32_MAX;
+
+  void clear() {
+    for (uint32_t i : used_) slots_[i].used = false;
+    used_.clear();
+    next_[0].clear();
+    next_[1].clear();
+  }
+
+  // Brings in the next offset of a file (0, 1, 2, ... in turn) with run hash h; the
+  // first offset of the other file with the same hash, or kNone.
+  uint32_t add(int file, uint64_t h) {
+    if ((used_.size() + 1) * 2 > slots_.size()) grow();
+    Slot& s = slots_[find(h)];
+    const auto d = static_cast<uint32_t>(next_[file].size());
+    next_[file].push_back(kNone);
+    if (!s.used) {
+      s = Slot{h, {kNone, kNone}, {kNone, kNone}, true};
+      used_.push_back(static_cast<uint32_t>(&s - slots_.data()));
+    }
+    if (s.head[file] == kNone) {
+      s.head[file] = d;
+    } else {
+      next_[file][s.tail[file]] = d;
+    }
+    s.tail[file] = d;
+    return s.head[1 - file];
+  }
+
+  // The next offset of the file after d with the same run hash, or kNone.
+  uint32_t next(int file, uint32_t d) const { return next_[file][d]; }
+
+ private:
+  struct Slot {
+    uint64_t hash;
+    uint32_t head[2], tail[2];
+    bool used;
+  };
+
+  size_t find(uint64_t h) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>(h) & mask;
+    while (slots_[i].used && slots_[i].hash != h) i = (i + 1) & mask;
+    return i;
+  }
+
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(std::max<size_t>(old.size() * 2, 1024), Slot{});
+    std::vector<uint32_t> used;
+    used.reserve(used_.size());
+    for (uint32_t i : used_) {
+      size_t at = find(old[i].hash);
+      slots_[at] = old[i];
+      used.push_back(static_cast<uint32_t>(at));
+    }
+    used_.swap(used);
+  }
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> used_;
+  std::vector<uint32_t> next_[2];
+};
+
 // The resynchronisation: from positions p1 and p2, the records to skip in each file so
 // that the next count records of both agree (or both files end together before count
 // records), the fewest in total first and then the fewest in the first file; the rest of
@@ -179,16 +249,15 @@ class Resync {
 
   std::pair<size_t, size_t> operator()(size_t p1, size_t p2) {
     const size_t c1 = a_.size(), c2 = b_.size();
-    seenA_.clear();
-    seenB_.clear();
+    groups_.clear();
     heap_ = {};
     const size_t steps = std::max(c1 - p1, c2 - p2);
     // Step d brings in record p1 + d of the first file and p2 + d of the second, with the
     // places they make with records already brought in. After step d every place whose
     // total skip is at most d is known.
     for (size_t d = 0; d < steps; ++d) {
-      if (p1 + d < c1) add(seenA_, seenB_, runA_[p1 + d], d, true);
-      if (p2 + d < c2) add(seenB_, seenA_, runB_[p2 + d], d, false);
+      if (p1 + d < c1) add(0, runA_[p1 + d], d);
+      if (p2 + d < c2) add(1, runB_[p2 + d], d);
       if (auto found = take(p1, p2, d)) return *found;
     }
     if (auto found = take(p1, p2, c1 - p1 + c2 - p2)) return *found;
@@ -196,26 +265,25 @@ class Resync {
   }
 
  private:
-  using Table = std::unordered_map<uint64_t, std::vector<size_t>>;
-
   // A place: skips j in the first file and t - j in the second. The places a record
-  // makes with the earlier records of the other file are visited through a cursor into
-  // their list, one at a time, so the heap holds one place per record at most.
+  // makes with the records of the other file brought in before it are visited one at a
+  // time along their group, so the heap holds one place per record at most.
   struct Place {
     size_t t, j;
-    const std::vector<size_t>* others;  // offsets in the other file with the same run hash
-    size_t next, end;                   // the cursor into others
-    size_t own;                         // this record's offset
-    bool first;                         // the record is in the first file
+    uint32_t own;    // this record's offset
+    uint32_t other;  // the offset in the other file
+    uint32_t limit;  // offsets of the other file from here on came later
+    int file;        // this record's file (0 the first)
     bool operator>(const Place& o) const { return t != o.t ? t > o.t : j > o.j; }
   };
 
-  // Brings in the record at offset d of one file, whose run hash is h.
-  void add(Table& mine, Table& other, uint64_t h, size_t d, bool first) {
-    mine[h].push_back(d);
-    auto it = other.find(h);
-    if (it == other.end()) return;
-    push({0, 0, &it->second, 0, it->second.size(), d, first});
+  // Brings in the record at offset d of a file, whose run hash is h. Records of the other
+  // file brought in before it have offsets below d (below d + 1 for the second file, whose
+  // record at d comes after the first file's).
+  void add(int file, uint64_t h, size_t d) {
+    uint32_t other = groups_.add(file, h);
+    if (other == Groups::kNone) return;
+    push({0, 0, static_cast<uint32_t>(d), other, static_cast<uint32_t>(d + file), file});
   }
 
   // Visits the known places with total skip at most limit, nearest first; the first that
@@ -225,15 +293,15 @@ class Resync {
       Place pl = heap_.top();
       heap_.pop();
       if (agree(p1 + pl.j, p2 + (pl.t - pl.j))) return std::pair{pl.j, pl.t - pl.j};
-      if (++pl.next < pl.end) push(pl);
+      pl.other = groups_.next(1 - pl.file, pl.other);
+      if (pl.other != Groups::kNone && pl.other < pl.limit) push(pl);
     }
     return std::nullopt;
   }
 
   void push(Place pl) {
-    size_t other = (*pl.others)[pl.next];
-    pl.t = pl.own + other;
-    pl.j = pl.first ? pl.own : other;
+    pl.t = size_t{pl.own} + pl.other;
+    pl.j = pl.file == 0 ? pl.own : pl.other;
     heap_.push(pl);
   }
 
@@ -250,7 +318,7 @@ class Resync {
   const std::vector<Record>& b_;
   size_t count_;
   std::vector<uint64_t> runA_, runB_;
-  Table seenA_, seenB_;  // run hash -> offsets brought in so far
+  Groups groups_;
   std::priority_queue<Place, std::vector<Place>, std::greater<Place>> heap_;
 };
 
