@@ -19,8 +19,8 @@ import tempfile
 def generate(rng):
     words = ["apple", "Apple", "APPLE", "aPpLe", "pear", "ap", "ple", "x", "The", "the", "[a]", "a.b", "%", "--"]
     lines = []
-    for i in range(20000):
-        if i % 4000 == 17:
+    for i in range(50000):  # enough lines for SORT to sort on two threads
+        if i % 10000 == 17:
             n = 300000 + rng.randrange(100000)  # longer than a read block
         else:
             n = rng.randrange(60)

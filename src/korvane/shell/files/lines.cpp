@@ -66,7 +66,8 @@ duzevavad::Result<std::string_view> LineBlocks::Next() {
 
 duzevavad::Result<void> readWhole(duzevavad::Reader& in, std::string& text, size_t hint) {
   constexpr size_t kChunk = 1 << 20;
-  text.resize(std::max(hint + 1, kChunk));
+  // Room for the expected size and a last read that finds the end, without growing.
+  text.resize(std::max(hint + kChunk / 2, kChunk));
   size_t used = 0;
   for (;;) {
     if (text.size() - used < kChunk / 4) text.resize(text.size() * 2);

@@ -118,9 +118,7 @@ void sortEntries(std::vector<Entry>& entries, const Order& order) {
   std::thread helper([&] { std::stable_sort(entries.begin(), mid, order); });
   std::stable_sort(mid, entries.end(), order);
   helper.join();
-  std::vector<Entry> merged(entries.size());
-  std::merge(entries.begin(), mid, mid, entries.end(), merged.begin(), order);
-  entries.swap(merged);
+  std::inplace_merge(entries.begin(), mid, entries.end(), order);
 }
 
 // The keys of the /KEY qualifiers in order. False when a keyword was refused (reported).

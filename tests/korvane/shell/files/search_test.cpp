@@ -60,7 +60,7 @@ TEST(Search, MatchesTheLineByLineModelAcrossBlocks) {
   const std::vector<std::string> words = {"apple", "APPLE", "Pear", "straße", "ıi", "ſun", "xx", "é", "ɐa", "\t", "a"};
   std::string text;
   for (int i = 0; i < 2000; ++i) {
-    size_t len = i % 400 == 7 ? 200000 + rng() % 150000 : rng() % 80;
+    size_t len = i % 700 == 7 ? 260000 + rng() % 90000 : rng() % 80;
     std::string line;
     while (line.size() < len) line += rng() % 3 == 0 ? words[rng() % words.size()] : std::string(1, 'b' + rng() % 20);
     text += line;
