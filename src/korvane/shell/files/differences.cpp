@@ -11,6 +11,7 @@
 // the files share nothing at all, instead of the square of s.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <queue>

@@ -7,6 +7,7 @@
 // halves on two threads and merged.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>

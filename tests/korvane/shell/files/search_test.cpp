@@ -118,5 +118,27 @@ TEST(Search, HighlightMarksEveryCoveredByteOnTheLineAsRead) {
   }
 }
 
+TEST(Search, SysInputReadsAPipeSegmentsInput) {
+  // SEARCH and SORT read the bytes of a PIPE segment's input when there is one.
+  struct Case {
+    std::string command, want;
+  };
+  const Case cases[] = {
+      {"SEARCH SYS$INPUT apple", "red apple\nApple pie\n"},
+      {"SEARCH/NUMBERS SYS$PIPE pie", "    3 Apple pie\n"},
+      {"SORT SYS$PIPE TT", "Apple pie\ngreen pear\nred apple\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    World w;
+    duzevavad::StringReader text("red apple\ngreen pear\r\nApple pie");
+    duzevavad::BufferedReader piped(text);
+    w.sh->pipeIn = &piped;
+    w.run(c.command);
+    EXPECT_EQ(w.out.Text(), c.want);
+    EXPECT_EQ(w.err.Text(), "");
+  }
+}
+
 }  // namespace
 }  // namespace korvane::shell
