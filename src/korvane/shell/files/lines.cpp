@@ -29,11 +29,11 @@ duzevavad::Result<std::string_view> LineBlocks::Next() {
     size_t lf = held.substr(noLf_).rfind('\n');
     if (lf != std::string_view::npos) lf += noLf_;
     noLf_ = held.size();
-    // A line grows past kMaxLine only while it is the first one held, since shorter lines
+    // A line grows past kMaxTextLine only while it is the first one held, since shorter lines
     // before it are handed out first: only the first line can be too long.
     size_t whole = lf != std::string_view::npos ? lf + 1 : eof_ ? held.size() : 0;
-    if (held.size() > kMaxLine &&
-        held.substr(0, std::min(held.size(), kMaxLine + 1)).find('\n') == std::string_view::npos) {
+    if (held.size() > kMaxTextLine &&
+        held.substr(0, std::min(held.size(), kMaxTextLine + 1)).find('\n') == std::string_view::npos) {
       tooLong_ = true;
       begin_ = end_;
       return std::string_view();
@@ -49,9 +49,9 @@ duzevavad::Result<std::string_view> LineBlocks::Next() {
       end_ = held.size();
       begin_ = 0;
     }
-    if (cap_ - end_ < chunk_ && end_ > 0 && cap_ < kMaxLine + 1 + chunk_) {
+    if (cap_ - end_ < chunk_ && end_ > 0 && cap_ < kMaxTextLine + 1 + chunk_) {
       // A line longer than the buffer: grow it so that the line and a chunk more fit.
-      size_t cap = std::min(std::max(cap_ * 2, end_ + chunk_), kMaxLine + 1 + chunk_);
+      size_t cap = std::min(std::max(cap_ * 2, end_ + chunk_), kMaxTextLine + 1 + chunk_);
       std::unique_ptr<char[]> bigger(new char[cap]);
       std::memcpy(bigger.get(), buf_.get(), end_);
       buf_ = std::move(bigger);

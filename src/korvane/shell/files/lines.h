@@ -13,8 +13,10 @@
 
 namespace korvane::shell {
 
-// The longest line the line commands take; a longer one ends the reading of its text.
-inline constexpr size_t kMaxLine = 16 * 1024 * 1024;
+// The longest line SEARCH, SORT and DIFFERENCES take (longer than the 1 MiB of READ and
+// procedure lines: these commands hold only a block of lines at a time); a longer one ends
+// the reading of its text.
+inline constexpr size_t kMaxTextLine = 16 * 1024 * 1024;
 
 // Cuts a reader's text into blocks of whole lines.
 class LineBlocks {
@@ -23,12 +25,12 @@ class LineBlocks {
   explicit LineBlocks(duzevavad::Reader& in, size_t chunk = 256 * 1024);
 
   // The next block: whole lines, each ending with a line feed, except that the text's last
-  // line may lack one. Empty at the end of the text and at a line longer than kMaxLine
+  // line may lack one. Empty at the end of the text and at a line longer than kMaxTextLine
   // (which ends the reading; TooLong tells). The view is valid until the next call. The
   // reader's error when a read fails.
   duzevavad::Result<std::string_view> Next();
 
-  // The reading stopped at a line longer than kMaxLine.
+  // The reading stopped at a line longer than kMaxTextLine.
   bool TooLong() const { return tooLong_; }
 
  private:

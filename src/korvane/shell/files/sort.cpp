@@ -43,7 +43,7 @@ struct SortKey {
 
 // One line of the text, with the first eight bytes of its first key (zero-padded), most
 // significant first, so that comparing the numbers compares those bytes. The line's
-// offset in the text and its length (at most kMaxLine, which takes 25 bits) share one
+// offset in the text and its length (at most kMaxTextLine, which takes 25 bits) share one
 // number, so an entry is 16 bytes.
 struct Entry {
   uint64_t prefix;
@@ -54,7 +54,7 @@ struct Entry {
     return {text + (place >> 25), static_cast<size_t>(place & ((uint64_t{1} << 25) - 1))};
   }
 };
-static_assert(kMaxLine < (size_t{1} << 25));
+static_assert(kMaxTextLine < (size_t{1} << 25));
 
 // The key's bytes of a line and, for a key of fixed size, that size (the bytes past the
 // line's end count as zero bytes).
@@ -181,12 +181,12 @@ bool readKeys(Shell& sh, const cli::Line& line, std::vector<SortKey>& keys) {
 }
 
 // The lines of the text: cut at line feeds, carriage returns at their ends removed, a
-// last line without a line feed counted; a line longer than kMaxLine ends the text.
+// last line without a line feed counted; a line longer than kMaxTextLine ends the text.
 std::vector<Entry> index(const std::string& text, const SortKey& first) {
   std::vector<Entry> entries;
   entries.reserve(text.size() / 32 + 16);
   forEachLine(text, [&](std::string_view line) {
-    if (line.size() > kMaxLine) return false;
+    if (line.size() > kMaxTextLine) return false;
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     entries.push_back(Entry::Of(prefixOf(first, line), static_cast<size_t>(line.data() - text.data()), line.size()));
     return true;
