@@ -17,7 +17,7 @@ std::string_view trimBlanks(std::string_view s) {
   return s;
 }
 
-// qualifier -> name [ ("=" | ":") ( "(" list ")" | value ) ]
+// qualifier -> name [ ( [blanks] "=" [blanks] | ":" ) ( "(" list ")" | value ) ]
 // text starts after the "/"; on success `consumed` is the number of bytes used.
 Result<Qual> qualifier(std::string_view text, size_t& consumed) {
   size_t i = 0;
@@ -33,9 +33,15 @@ Result<Qual> qualifier(std::string_view text, size_t& consumed) {
     q.neg = true;
     q.name.erase(0, 2);
   }
+  // Blanks may stand on either side of "=": "/OUTPUT = X" gives OUTPUT the value X.
+  size_t equals = i;
+  while (equals < text.size() && isBlank(text[equals])) ++equals;
+  if (equals < text.size() && text[equals] == '=') i = equals;
   if (i < text.size() && (text[i] == '=' || text[i] == ':')) {
     q.hasValue = true;
-    ++i;
+    if (text[i++] == '=') {
+      while (i < text.size() && isBlank(text[i])) ++i;
+    }
     if (i < text.size() && text[i] == '(') {
       long close = Closing(text.substr(i));
       if (close < 0) return Wrap(ErrInvalidQualifier, "unmatched (");

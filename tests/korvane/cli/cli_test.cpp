@@ -41,6 +41,14 @@ TEST(Parse, Lines) {
       {"  a\tb  ", "params=a|b"},
       {"\"\"", "params="},
       {"/x=(a,(b,c)) p", "params=p /X=a,(b,c)(a|(b|c))@0"},
+      // Blanks around "=" belong to the qualifier; they do not make "=" a parameter.
+      {"/END_OF_FILE = DONE F LINE", "params=F|LINE /END_OF_FILE=DONE(DONE)@0"},
+      {"/TRANS =CONCEALED X", "params=X /TRANS=CONCEALED(CONCEALED)@0"},
+      {"/TRANS=\tCONCEALED X", "params=X /TRANS=CONCEALED(CONCEALED)@0"},
+      {"/KEY = (A, B) p", "params=p /KEY=A,B(A|B)@0"},
+      {"/X = /Y", "params= /X=()@0 /Y@0"},
+      {"/X =", "params= /X=()@0"},
+      {"/LOG : X", "params=:|X /LOG@0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.in);
