@@ -60,6 +60,14 @@ bool evalStatus(Shell& sh, std::string_view text) {
 
 }  // namespace
 
+std::vector<long> Procedure::ifsAround(size_t line) const {
+  std::vector<long> chain;
+  for (long at = line < ifOf.size() ? ifOf[line] : -1; at >= 0; at = ifOf[static_cast<size_t>(at)]) {
+    chain.push_back(at);
+  }
+  return {chain.rbegin(), chain.rend()};
+}
+
 const Labels* Frame::labels() const {
   if (!proc) return nullptr;
   auto it = proc->labels.find(block);
@@ -84,19 +92,27 @@ std::vector<std::string> procParams(std::string_view text) {
 }
 
 void joinContinuations(std::vector<std::string>& lines) {
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    std::string& joined = lines[i];
+    // The comment search goes on where it stopped, with the quote state it had there, so
+    // that each byte is looked at once however many lines are joined.
+    size_t scanned = 0;
+    bool quoted = false;
     size_t next = i + 1;
-    while (next < lines.size()) {
-      std::string_view kept = stripComment(lines[i]);
-      while (!kept.empty() && (kept.back() == ' ' || kept.back() == '\t')) kept.remove_suffix(1);
-      if (kept.empty() || kept.back() != '-') break;
+    for (; next < lines.size(); ++next) {
+      while (scanned < joined.size() && (quoted || joined[scanned] != '!')) {
+        if (joined[scanned] == '"') quoted = !quoted;
+        ++scanned;
+      }
+      size_t kept = scanned;
+      while (kept > 0 && (joined[kept - 1] == ' ' || joined[kept - 1] == '\t')) --kept;
+      if (kept == 0 || joined[kept - 1] != '-') break;
+      joined.resize(kept - 1);
+      scanned = joined.size();
       std::string_view more = trim(lines[next]);
       if (!more.empty() && more.front() == '$') more = trim(more.substr(1));
-      std::string joined(kept.substr(0, kept.size() - 1));
       joined.append(more);
-      lines[i] = std::move(joined);
       lines[next].clear();
-      ++next;
     }
     i = next - 1;
   }
@@ -106,31 +122,50 @@ Procedure readStructure(const std::vector<std::string>& lines) {
   Procedure proc;
   proc.labels[-1];
   proc.subs[-1];
-  std::vector<long> open;  // the SUBROUTINE lines of the blocks that are open
+  proc.ifOf.assign(lines.size(), -1);
+  // The blocks that are open: a subroutine's SUBROUTINE line (-1 for the top level) and
+  // the IF lines of its open IF blocks.
+  struct Open {
+    long block;
+    std::vector<long> ifs;
+  };
+  std::vector<Open> open = {{-1, {}}};
   std::string_view pendingName;  // a "$" line that held only a label
   for (size_t i = 0; i < lines.size(); ++i) {
+    std::vector<long>& ifs = open.back().ifs;
+    proc.ifOf[i] = ifs.empty() ? -1 : ifs.back();
     std::string_view text = trim(stripComment(lines[i]));
     if (text.empty() || text.front() != '$') continue;
     LabelSplit ls = splitLabel(trim(text.substr(1)));
     std::string_view word = firstWord(ls.rest);
-    long block = open.empty() ? -1 : open.back();
+    long block = open.back().block;
     if (abbreviates(word, "SUBROUTINE", 4)) {
       std::string_view name = !ls.label.empty() ? ls.label : pendingName;
       if (!name.empty()) proc.subs[block][cli::Upper(name)] = i;
-      open.push_back(static_cast<long>(i));
-      proc.labels[static_cast<long>(i)];
-      proc.subs[static_cast<long>(i)];
+      long sub = static_cast<long>(i);
+      open.push_back({sub, {}});
+      proc.labels[sub];
+      proc.subs[sub];
+      proc.outer[sub] = block;
       pendingName = {};
       continue;
     }
     if (!ls.label.empty()) proc.labels[block][cli::Upper(ls.label)] = i;
-    if (abbreviates(word, "ENDSUBROUTINE", 4) && !open.empty()) {
-      proc.ends[open.back()] = i;
-      open.pop_back();
-    }
     pendingName = ls.rest.empty() ? ls.label : std::string_view();
+    if (abbreviates(word, "ENDSUBROUTINE", 4) && open.size() > 1) {
+      proc.ends[block] = i;
+      open.pop_back();
+      continue;
+    }
+    std::string upper = cli::Upper(word);
+    if (upper == "ENDIF") {
+      if (!ifs.empty()) ifs.pop_back();
+      continue;
+    }
+    std::string_view command = upper == "THEN" || upper == "ELSE" ? branchCommand(ls.rest) : ls.rest;
+    if (opensIfBlock(command)) ifs.push_back(static_cast<long>(i));
   }
-  for (long b : open) proc.ends[b] = lines.size();
+  for (size_t k = 1; k < open.size(); ++k) proc.ends[open[k].block] = lines.size();
   return proc;
 }
 
@@ -168,8 +203,10 @@ void Shell::step() {
     std::string_view text = trim(line);
     if (text.empty() || text.front() != '$') return;
     size_t levels = frames.size();
-    runLine(text);
-    if (frames.size() == levels && !done && !interrupted.load()) afterCommand(levels - 1);
+    // Only a line that ran a command has a status of its own to react to: a label or a
+    // comment after an ON action's GOTO must not set the action off again.
+    bool ran = runLine(text);
+    if (ran && frames.size() == levels && !done && !interrupted.load()) afterCommand(levels - 1);
     return;
   }
   popFrame();
@@ -248,11 +285,18 @@ Result<std::string> Shell::readData(std::string_view prompt) {
 
 void cmdIf(Shell& sh, const cli::Line*, std::string_view rest) {
   IfParts parts = splitIf(rest);
+  Frame& f = sh.frames.back();
+  long at = f.lines ? static_cast<long>(f.pc) - 1 : -1;
   auto v = expr::Eval(parts.condition, sh);
-  if (!v) return sh.exprError(v.error(), parts.condition);
+  if (!v) {
+    // A block whose condition cannot be decided runs neither branch; it stays open so
+    // that its ELSE and ENDIF act on it and not on the block around it.
+    if (parts.command.empty()) f.ifs.push_back({false, true, true, at});
+    return sh.exprError(v.error(), parts.condition);
+  }
   bool truth = v->True();
   if (parts.command.empty()) {
-    sh.frames.back().ifs.push_back({truth, truth, true});
+    f.ifs.push_back({truth, truth, true, at});
     sh.status = status::kNormal;
     return;
   }
@@ -265,17 +309,59 @@ void cmdIf(Shell& sh, const cli::Line*, std::string_view rest) {
 
 namespace {
 
-// Jumps to a label of the innermost level's block; false when there is none.
-bool jump(Shell& sh, const std::string& label, bool keepIfs) {
+// Jumps to a label of the innermost level's block; false when there is none. The open
+// IF blocks become those that hold the label: the blocks around both the jump and the
+// label stay as they are, the blocks left are closed, and a block entered in the middle
+// counts as running the branch that holds the label.
+bool jump(Shell& sh, const std::string& label) {
   Frame& f = sh.frames.back();
   const Labels* labels = f.labels();
   if (labels == nullptr) return false;
   auto it = labels->find(label);
   if (it == labels->end()) return false;
-  if (!keepIfs) f.ifs.clear();
+  std::vector<long> around = f.proc->ifsAround(it->second);
+  size_t kept = 0;
+  while (kept < f.ifs.size() && kept < around.size() && f.ifs[kept].line == around[kept]) ++kept;
+  f.ifs.resize(kept);
+  for (size_t k = kept; k < around.size(); ++k) f.ifs.push_back({true, true, true, around[k]});
   // The labelled line itself runs next, so that "$ LOOP: I = I + 1" counts.
   f.pc = it->second;
   return true;
+}
+
+// The SUBROUTINE line of a subroutine that a CALL in block can reach: one of its own
+// block, else of the blocks around it out to the top level.
+std::optional<size_t> findSubroutine(const Procedure& proc, long block, const std::string& name) {
+  for (;;) {
+    if (auto subs = proc.subs.find(block); subs != proc.subs.end()) {
+      if (auto it = subs->second.find(name); it != subs->second.end()) return it->second;
+    }
+    auto outer = proc.outer.find(block);
+    if (outer == proc.outer.end()) return std::nullopt;
+    block = outer->second;
+  }
+}
+
+// The end of CALL's qualifiers: the first blank or tab outside quotes that does not stand
+// beside an "=", so that "/OUTPUT = X.LIS" is one qualifier with its value.
+size_t qualifiersEnd(std::string_view text) {
+  auto blankAt = [&](size_t i) { return i < text.size() && (text[i] == ' ' || text[i] == '\t'); };
+  bool quoted = false;
+  size_t i = 0;
+  while (i < text.size()) {
+    char c = text[i++];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '=') {
+      while (blankAt(i)) ++i;
+    } else if (c == ' ' || c == '\t') {
+      size_t after = i;
+      while (blankAt(after)) ++after;
+      if (after == text.size() || text[after] != '=') return i - 1;
+      i = after;
+    }
+  }
+  return text.size();
 }
 
 }  // namespace
@@ -286,7 +372,7 @@ void cmdGoto(Shell& sh, const cli::Line*, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
-  if (!jump(sh, label, false)) {
+  if (!jump(sh, label)) {
     sh.report(status::kUsgoto, {"%DCL-W-USGOTO, target of GOTO not found - check spelling and presence of label",
                                 tokenLine(label)});
     return;
@@ -296,13 +382,18 @@ void cmdGoto(Shell& sh, const cli::Line*, std::string_view rest) {
 
 void cmdGosub(Shell& sh, const cli::Line*, std::string_view rest) {
   std::string label = cli::Upper(trim(rest));
-  size_t returnTo = sh.frames.back().pc;
-  if (sh.frames.size() == 1 || !jump(sh, label, true)) {
+  Frame& f = sh.frames.back();
+  if (f.gosub.size() >= kMaxGosubs) {
+    sh.report(status::kStkovf, {"%DCL-F-STKOVF, command procedures nested too deeply"});
+    return;
+  }
+  GosubReturn back{f.pc, f.ifs};
+  if (sh.frames.size() == 1 || !jump(sh, label)) {
     sh.report(status::kUsgoto, {"%DCL-W-USGOSUB, target of GOSUB not found - check spelling and presence of label",
                                 tokenLine(label)});
     return;
   }
-  sh.frames.back().gosub.push_back(returnTo);
+  f.gosub.push_back(std::move(back));
   sh.status = status::kNormal;
 }
 
@@ -312,7 +403,8 @@ void cmdReturn(Shell& sh, const cli::Line*, std::string_view rest) {
     sh.report(status::kNotgosub, {"%DCL-W-NOTGOSUB, RETURN without a GOSUB"});
     return;
   }
-  f.pc = f.gosub.back();
+  f.pc = f.gosub.back().pc;
+  f.ifs = std::move(f.gosub.back().ifs);
   f.gosub.pop_back();
   evalStatus(sh, rest);
 }
@@ -367,9 +459,9 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   std::unique_ptr<duzevavad::hollin::FileWriter> output;
   std::string outputName;
   if (!rest.empty() && rest.front() == '/') {
-    size_t end = rest.find_first_of(" \t");
+    size_t end = qualifiersEnd(rest);
     std::string_view quals = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view() : trim(rest.substr(end));
+    rest = trim(rest.substr(end));
     auto line = cli::Parse(quals);
     if (!line) {
       sh.report(status::kSyntax, {"%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters"});
@@ -394,11 +486,8 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
 
   Frame& caller = sh.frames.back();
   std::string name = cli::Upper(words[0]);
-  const auto& subs = caller.proc->subs;
-  auto block = subs.find(caller.block);
-  auto sub = block == subs.end() ? nullptr : &block->second;
-  auto target = sub == nullptr ? Labels::const_iterator() : sub->find(name);
-  if (sub == nullptr || target == sub->end()) {
+  std::optional<size_t> target = findSubroutine(*caller.proc, caller.block, name);
+  if (!target) {
     sh.report(status::kUscall | status::kShown,
               {"%DCL-W-USCALL, CALL target " + name + " either missing, misspelled, or inaccessible"});
     caller.exiting = true;
@@ -412,8 +501,8 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   f.lines = caller.lines;
   f.proc = caller.proc;
   f.name = caller.name;
-  f.block = static_cast<long>(target->second);
-  f.pc = target->second + 1;
+  f.block = static_cast<long>(*target);
+  f.pc = *target + 1;
   f.sub = true;
   setParams(f, words, 1);
   if (output) {

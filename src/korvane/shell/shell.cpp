@@ -148,48 +148,75 @@ void Shell::Command(std::string_view line) {
   flushOutput();
 }
 
-void Shell::runLine(std::string_view line) {
+bool Shell::runLine(std::string_view line) {
   std::string_view text = trim(stripComment(line));
   if (!text.empty() && text.front() == '$') text = trim(text.substr(1));
   text = splitLabel(text).rest;
-  if (text.empty()) return;
+  if (text.empty()) return false;
 
   std::string word = firstWordUpper(text);
-  auto& ifs = frames.back().ifs;
+  Frame& f = frames.back();
+  auto& ifs = f.ifs;
+  // The line being run, for the IF blocks it opens.
+  long at = f.lines ? static_cast<long>(f.pc) - 1 : -1;
+  std::string_view command = text;
   if (ifs.empty() || ifs.back().active) {
     if (word == "ELSE") {
-      if (!ifs.empty()) ifs.back().active = false;
-      return;
+      if (ifs.empty()) return false;
+      ifs.back().active = false;
+      // A block IF written on the ELSE line opens inside the branch that now is skipped.
+      if (opensIfBlock(branchCommand(text))) ifs.push_back({false, false, false, at});
+      return false;
     }
-    if (word == "THEN") return;
     if (word == "ENDIF") {
       if (!ifs.empty()) ifs.pop_back();
-      return;
+      return false;
     }
-    if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(text.size()), text.data()));
-    // Memory that runs out ends the command with a status instead of ending the process.
-    try {
-      std::string substituted, expanded;
-      if (substitute(text, substituted)) text = substituted;
-      if (ampersand(text, expanded)) text = expanded;
-      execute(text, false);
-    } catch (const std::bad_alloc&) {
-      report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
-    } catch (const std::length_error&) {
-      report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
+    if (word == "THEN") command = branchCommand(text);
+  } else {
+    // Inside a branch that does not run: only the words that shape IF blocks count, and
+    // an ELSE that starts the branch to run runs the command written on its line.
+    bool starts = false;
+    if (word == "ELSE") {
+      IfState& top = ifs.back();
+      starts = top.outer && !top.taken;
+      if (starts) top.active = top.taken = true;
+    } else if (word == "ENDIF") {
+      ifs.pop_back();
+      return false;
     }
-    checkOutput();
-    return;
+    if (word == "THEN" || word == "ELSE") command = branchCommand(text);
+    if (!starts) {
+      if (opensIfBlock(command)) ifs.push_back({false, false, false, at});
+      return false;
+    }
   }
-  // Inside a branch that does not run: only the words that shape IF blocks count.
-  if (word == "IF") {
-    if (splitIf(splitWord(text).rest).command.empty()) ifs.push_back({});
-  } else if (word == "ELSE") {
-    IfState& top = ifs.back();
-    if (top.outer && !top.taken) top.active = top.taken = true;
-  } else if (word == "ENDIF") {
-    ifs.pop_back();
+  if (command.empty()) return false;
+  if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(text.size()), text.data()));
+  // Memory that runs out ends the command with a status instead of ending the process.
+  try {
+    std::string substituted, expanded;
+    if (substitute(command, substituted)) command = substituted;
+    if (ampersand(command, expanded)) command = expanded;
+    execute(command, false);
+  } catch (const std::bad_alloc&) {
+    report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
+  } catch (const std::length_error&) {
+    report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
   }
+  checkOutput();
+  return true;
+}
+
+bool opensIfBlock(std::string_view text) {
+  SplitWord sw = splitWord(text);
+  return sw.word.size() == 2 && firstWordUpper(sw.word) == "IF" && splitIf(sw.rest).command.empty();
+}
+
+std::string_view branchCommand(std::string_view text) {
+  std::string_view rest = splitWord(text).rest;
+  if (!rest.empty() && rest.front() == '$') rest = trim(rest.substr(1));
+  return rest;
 }
 
 void Shell::execute(std::string_view text, bool noSymbol) {

@@ -93,6 +93,7 @@ struct IfState {
   bool active = false;  // lines of the current branch run
   bool taken = false;   // a branch of this IF has been chosen
   bool outer = false;   // the enclosing code was running when the IF was met
+  long line = -1;       // the procedure line that opened the block; -1 at the terminal
 };
 
 // Symbol tables, ordered by name so that listings come out sorted.
@@ -108,6 +109,19 @@ struct Procedure {
   std::map<long, size_t> ends;  // SUBROUTINE line -> its ENDSUBROUTINE line (or the line count)
   std::map<long, Labels> labels;  // block -> its labels
   std::map<long, Labels> subs;    // block -> subroutine name -> SUBROUTINE line
+  std::map<long, long> outer;     // subroutine block -> the block that holds it
+  // line -> the IF line whose block holds it, -1 when none. An IF line's own entry is
+  // the block around it; blocks do not reach across a subroutine's bounds.
+  std::vector<long> ifOf;
+
+  // The IF lines whose blocks hold a line, outermost first.
+  std::vector<long> ifsAround(size_t line) const;
+};
+
+// A GOSUB's way back: the line to return to and the caller's open IF blocks.
+struct GosubReturn {
+  size_t pc;
+  std::vector<IfState> ifs;
 };
 
 // One procedure level; level 0 is the interactive level and has no lines.
@@ -118,7 +132,7 @@ struct Frame {
   std::shared_ptr<const Procedure> proc;
   long block = -1;  // -1 for a file level; the SUBROUTINE line of a CALL level
   std::vector<IfState> ifs;
-  std::vector<size_t> gosub;  // return lines of GOSUB
+  std::vector<GosubReturn> gosub;
   int onSev = 2;              // lowest severity rank that triggers onDo
   std::string onDo = "EXIT";
   std::string onCtrlY;        // the ON CONTROL_Y command; empty means none
@@ -186,8 +200,10 @@ class Shell final : public expr::Env {
   void Command(std::string_view line);
 
   // One line of the interactive level or of a procedure: comment, "$", label, the IF
-  // filter, verification echo, substitution, then execute.
-  void runLine(std::string_view line);
+  // filter, verification echo, substitution, then execute. True when a command ran (not
+  // for comments, labels alone, the lines of a branch that does not run, and THEN,
+  // ELSE and ENDIF lines without a command of their own).
+  bool runLine(std::string_view line);
 
   // Runs a command after substitution; noSymbol stops the verb word from being looked up
   // as a symbol.
@@ -454,6 +470,15 @@ std::string_view trim(std::string_view text);
 
 // The most levels that may exist (the interactive level and 32 procedure levels).
 inline constexpr size_t kMaxLevels = 33;
+// The most GOSUBs of one level that may wait for their RETURN.
+inline constexpr size_t kMaxGosubs = 32;
+
+// True when text (a command without "$" and label) opens an IF block: IF with no command
+// after THEN.
+bool opensIfBlock(std::string_view text);
+// The command written after the first word of a THEN or ELSE line, one leading "$"
+// removed; empty when there is none.
+std::string_view branchCommand(std::string_view text);
 
 // True for the names that denote the terminal: TT, SYS$INPUT, SYS$OUTPUT, SYS$ERROR,
 // SYS$COMMAND, SYS$OUTPUT_TERMINAL, in any case, with or without one trailing ":".

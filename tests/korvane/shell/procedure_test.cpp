@@ -50,11 +50,73 @@ TEST(Structure, LabelsSubroutinesAndEnds) {
   EXPECT_EQ(p.labels.at(8).at("TAIL"), 9u);
 }
 
-TEST(Structure, ContinuationsKeepLineNumbers) {
-  std::vector<std::string> lines = {"$ A = 1 + -  ! comment", "  $ 2 -", "3", "$ B = 4"};
-  joinContinuations(lines);
-  // The blank before a "-" stays; the next line's leading "$" and blanks go.
-  EXPECT_EQ(lines, (std::vector<std::string>{"$ A = 1 + 2 3", "", "", "$ B = 4"}));
+TEST(Structure, IfBlocksAroundEachLine) {
+  std::vector<std::string> lines = {
+      "$ IF A",                 // 0
+      "$ THEN",                 // 1
+      "$   L1: IF B THEN",      // 2 a block too: nothing after THEN
+      "$     IF C THEN X = 1",  // 3 a one-line IF opens nothing
+      "$     L2:",              // 4
+      "$   ENDIF",              // 5
+      "$ ELSE IF D",            // 6 an IF written on the ELSE line
+      "$   S: SUBROUTINE",      // 7 a subroutine's blocks start afresh
+      "$     IF E",             // 8
+      "$       L3:",            // 9
+      "$   ENDSUBROUTINE",      // 10 closes the unclosed IF E with its block
+      "$   L4:",                // 11
+      "$ ENDIF",                // 12
+      "$ ENDIF",                // 13
+      "$ L5:",                  // 14
+      "$ ENDIF",                // 15 a stray ENDIF closes nothing
+  };
+  Procedure p = readStructure(lines);
+  struct Case {
+    size_t line;
+    std::vector<long> around;
+  };
+  const Case cases[] = {{0, {}},      {1, {0}},     {2, {0}},     {3, {0, 2}},  {4, {0, 2}}, {5, {0, 2}},
+                        {6, {0}},     {7, {0, 6}},  {8, {}},      {9, {8}},     {10, {8}},   {11, {0, 6}},
+                        {12, {0, 6}}, {13, {0}},    {14, {}},     {15, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(p.ifsAround(c.line), c.around);
+  }
+  EXPECT_EQ(p.outer.at(7), -1);
+}
+
+TEST(Structure, SubroutinesKnowTheirOuterBlock) {
+  std::vector<std::string> lines = {"$ A: SUBROUTINE", "$   B: SUBROUTINE", "$   ENDSUBROUTINE",
+                                    "$ ENDSUBROUTINE", "$ C: SUBROUTINE",   "$ ENDSUBROUTINE"};
+  Procedure p = readStructure(lines);
+  EXPECT_EQ(p.outer, (std::map<long, long>{{0, -1}, {1, 0}, {4, -1}}));
+  EXPECT_EQ(p.subs.at(0).at("B"), 1u);
+}
+
+TEST(Structure, Continuations) {
+  struct Case {
+    std::string_view name;
+    std::vector<std::string> in, want;
+  };
+  const Case cases[] = {
+      // The blank before a "-" stays; the next line's leading "$" and blanks go.
+      {"comment cut, $ and blanks dropped",
+       {"$ A = 1 + -  ! comment", "  $ 2 -", "3", "$ B = 4"},
+       {"$ A = 1 + 2 3", "", "", "$ B = 4"}},
+      {"! and - inside quotes", {"$ A = \"x!-\" -", "+ \"y\""}, {"$ A = \"x!-\" + \"y\"", ""}},
+      {"a quoted string across lines, then a comment ending in -",
+       {"$ A = \"a -", "b\" ! c -", "$ B"},
+       {"$ A = \"a b\" ! c -", "", "$ B"}},
+      {"-- before an empty line continues once more", {"$ A = 1 --", "  ", "$ B"}, {"$ A = 1 B", "", ""}},
+      {"the last line keeps its -", {"$ X -"}, {"$ X -"}},
+      {"a - inside the comment continues nothing", {"$ A = 1 ! -", "$ B"}, {"$ A = 1 ! -", "$ B"}},
+      {"a lone - joins the next line", {"-", "$ B"}, {"B", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = c.in;
+    joinContinuations(lines);
+    EXPECT_EQ(lines, c.want);
+  }
 }
 
 TEST(ProcParams, QuotesAndCase) {
@@ -128,6 +190,41 @@ TEST(Procedure, Runs) {
       {"ENDSUBROUTINE outside a CALL", "$ ENDSUBROUTINE\n", "",
        "%DCL-E-INVCALL, invalid CALL nesting structure or data inconsistency detected\n", 0x00038112},
       {"STOP ends everything", "$ STOP\n$ SHOW SYMBOL P1\n", "", "", 1},
+      {"a block IF that cannot be evaluated skips the block; its ENDIF closes it",
+       "$ IF 1\n$ THEN\n$   IF NO_SUCH\n$   THEN\n$     SHOW SYMBOL T\n$   ELSE\n$     SHOW SYMBOL E\n$   ENDIF\n"
+       "$   SHOW SYMBOL P1\n$ ELSE\n$   SHOW SYMBOL OUTER_ELSE\n$ ENDIF\n",
+       "  P1 = \"x\"\n", "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\NO_SUCH\\\n", 0x00038140},
+      {"a loop inside a THEN branch keeps the block",
+       "$ I = 0\n$ IF 1\n$ THEN\n$ L: I = I + 1\n$   IF I .LT. 3 THEN GOTO L\n$ ELSE\n$   SHOW SYMBOL NO\n$ ENDIF\n"
+       "$ SHOW SYMBOL I\n",
+       "  I = 3   Hex = 00000003  Octal = 00000000003\n", "", 1},
+      {"GOTO into the middle of an ELSE branch runs it to its ENDIF",
+       "$ GOTO IN\n$ IF 1\n$ THEN\n$   SHOW SYMBOL NO1\n$ ELSE\n$ IN: A = 1\n$   IF 0\n$   THEN\n$   ELSE\n$     B = 2\n"
+       "$   ENDIF\n$ ENDIF\n$ SHOW SYMBOL B\n",
+       "  B = 2   Hex = 00000002  Octal = 00000000002\n", "", 0x00030001},
+      {"RETURN gives the caller its IF blocks back",
+       "$ IF 1\n$ THEN\n$   GOSUB R\n$ ELSE\n$   SHOW SYMBOL NO\n$ ENDIF\n$ SHOW SYMBOL X\n$ EXIT\n"
+       "$ R: IF 1\n$ THEN\n$   GOTO R2\n$ ENDIF\n$ R2: X = 1\n$ RETURN\n",
+       "  X = 1   Hex = 00000001  Octal = 00000000001\n", "", 0x10030001},
+      {"commands on THEN and ELSE lines run in their branch",
+       "$ IF 0\n$ THEN A = 1\n$ ELSE B = 2\n$ ENDIF\n$ IF 1\n$ THEN $ C = 3\n$ ELSE D = 4\n$ ENDIF\n"
+       "$ SHOW SYMBOL/LOCAL/ALL\n",
+       "  B = 2   Hex = 00000002  Octal = 00000000002\n  C = 3   Hex = 00000003  Octal = 00000000003\n"
+       "  P1 = \"x\"\n  P2 = \"\"\n  P3 = \"\"\n  P4 = \"\"\n  P5 = \"\"\n  P6 = \"\"\n  P7 = \"\"\n  P8 = \"\"\n",
+       "", 0x00030001},
+      {"an IF on a skipped ELSE line counts as a nested block",
+       "$ IF 1\n$ THEN\n$ ELSE IF 1\n$   THEN\n$   ENDIF\n$   SHOW SYMBOL NO\n$ ENDIF\n$ A = 1\n$ SHOW SYMBOL A\n",
+       "  A = 1   Hex = 00000001  Octal = 00000000001\n", "", 0x00030001},
+      {"CALL finds a sibling and the subroutine itself",
+       "$ CALL A 2\n$ EXIT\n$ A: SUBROUTINE\n$   CALL B\n$   IF P1 .GT. 0 THEN CALL A 0\n$ ENDSUBROUTINE\n"
+       "$ B: SUBROUTINE\n$   SHOW SYMBOL P1\n$ ENDSUBROUTINE\n",
+       "  P1 = \"\"\n  P1 = \"\"\n", "", 0x10030001},
+      {"an ON GOTO to a label alone on its line reacts once",
+       "$ ON WARNING THEN GOTO ERR\n$ FOO\n$ ERR:\n$ ! handler\n$ A = 1\n$ SHOW SYMBOL A\n",
+       "  A = 1   Hex = 00000001  Octal = 00000000001\n",
+       "%DCL-W-IVVERB, unrecognized command verb - check validity and spelling\n \\FOO\\\n", 0x00030001},
+      {"GOSUB stops at its depth limit", "$ R: GOSUB R\n", "",
+       "%DCL-F-STKOVF, command procedures nested too deeply\n", 0x00038150},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
