@@ -186,6 +186,7 @@ void Shell::pushProcedure(std::string_view name, std::string_view text, const st
 
   Frame f;
   f.proc = std::make_shared<const Procedure>(readStructure(*lines));
+  f.parses = std::make_shared<std::vector<std::unique_ptr<const LineParse>>>(lines->size());
   f.lines = std::move(lines);
   f.name = std::string(name);
   setParams(f, params, 0);
@@ -197,15 +198,19 @@ void Shell::step() {
   if (interrupted.exchange(false)) return controlY();
   Frame& f = frames.back();
   if (!f.exiting && f.lines && f.pc < f.lines->size()) {
-    // The lines stay alive while the line runs, even when the level ends meanwhile.
+    // The lines and their parses stay alive while the line runs, even when the level
+    // ends meanwhile.
     std::shared_ptr<const std::vector<std::string>> lines = f.lines;
-    const std::string& line = (*lines)[f.pc++];
-    std::string_view text = trim(line);
+    auto parses = f.parses;
+    size_t at = f.pc++;
+    std::string_view text = trim((*lines)[at]);
     if (text.empty() || text.front() != '$') return;
+    auto& parse = (*parses)[at];
+    if (!parse) parse = std::make_unique<const LineParse>(parseLine(text));
     size_t levels = frames.size();
     // Only a line that ran a command has a status of its own to react to: a label or a
     // comment after an ON action's GOTO must not set the action off again.
-    bool ran = runLine(text);
+    bool ran = runParsed(*parse);
     if (ran && frames.size() == levels && !done && !interrupted.load()) afterCommand(levels - 1);
     return;
   }
@@ -283,8 +288,9 @@ Result<std::string> Shell::readData(std::string_view prompt) {
   return line;
 }
 
-void cmdIf(Shell& sh, const cli::Line*, std::string_view rest) {
-  IfParts parts = splitIf(rest);
+void cmdIf(Shell& sh, const cli::Line*, std::string_view rest) { ifCommand(sh, splitIf(rest), nullptr); }
+
+void ifCommand(Shell& sh, const IfParts& parts, const CommandParse* then) {
   Frame& f = sh.frames.back();
   long at = f.lines ? static_cast<long>(f.pc) - 1 : -1;
   auto v = expr::Eval(parts.condition, sh);
@@ -304,6 +310,7 @@ void cmdIf(Shell& sh, const cli::Line*, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
+  if (then != nullptr) return sh.executeParsed(*then, false, nullptr);
   sh.execute(parts.command, false);
 }
 
@@ -499,6 +506,7 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   }
   Frame f;
   f.lines = caller.lines;
+  f.parses = caller.parses;
   f.proc = caller.proc;
   f.name = caller.name;
   f.block = static_cast<long>(*target);

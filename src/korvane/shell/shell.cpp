@@ -148,57 +148,80 @@ void Shell::Command(std::string_view line) {
   flushOutput();
 }
 
-bool Shell::runLine(std::string_view line) {
+LineParse parseLine(std::string_view line) {
+  LineParse lp;
   std::string_view text = trim(stripComment(line));
   if (!text.empty() && text.front() == '$') text = trim(text.substr(1));
-  text = splitLabel(text).rest;
-  if (text.empty()) return false;
+  lp.text = splitLabel(text).rest;
+  if (lp.text.empty()) return lp;
+  std::string word = firstWordUpper(lp.text);
+  lp.word = word == "IF"      ? BlockWord::If
+            : word == "THEN"  ? BlockWord::Then
+            : word == "ELSE"  ? BlockWord::Else
+            : word == "ENDIF" ? BlockWord::Endif
+                              : BlockWord::None;
+  lp.command = lp.word == BlockWord::Then || lp.word == BlockWord::Else ? branchCommand(lp.text) : lp.text;
+  lp.opensBlock = opensIfBlock(lp.command);
+  lp.plain = lp.command.find_first_of("'&") == std::string_view::npos;
+  if (!lp.plain || lp.word == BlockWord::Endif) return lp;
+  lp.parsed = parseCommand(lp.command);
+  if (lp.parsed.verb.verb != nullptr && lp.parsed.verb.verb->fn == cmdIf) {
+    lp.ifParts = splitIf(lp.parsed.split.rest);
+    lp.then = parseCommand(lp.ifParts.command);
+  }
+  return lp;
+}
 
-  std::string word = firstWordUpper(text);
+bool Shell::runLine(std::string_view line) { return runParsed(parseLine(line)); }
+
+bool Shell::runParsed(const LineParse& lp) {
+  if (lp.text.empty()) return false;
   Frame& f = frames.back();
   auto& ifs = f.ifs;
   // The line being run, for the IF blocks it opens.
   long at = f.lines ? static_cast<long>(f.pc) - 1 : -1;
-  std::string_view command = text;
   if (ifs.empty() || ifs.back().active) {
-    if (word == "ELSE") {
+    if (lp.word == BlockWord::Else) {
       if (ifs.empty()) return false;
       ifs.back().active = false;
       // A block IF written on the ELSE line opens inside the branch that now is skipped.
-      if (opensIfBlock(branchCommand(text))) ifs.push_back({false, false, false, at});
+      if (lp.opensBlock) ifs.push_back({false, false, false, at});
       return false;
     }
-    if (word == "ENDIF") {
+    if (lp.word == BlockWord::Endif) {
       if (!ifs.empty()) ifs.pop_back();
       return false;
     }
-    if (word == "THEN") command = branchCommand(text);
   } else {
     // Inside a branch that does not run: only the words that shape IF blocks count, and
     // an ELSE that starts the branch to run runs the command written on its line.
     bool starts = false;
-    if (word == "ELSE") {
+    if (lp.word == BlockWord::Else) {
       IfState& top = ifs.back();
       starts = top.outer && !top.taken;
       if (starts) top.active = top.taken = true;
-    } else if (word == "ENDIF") {
+    } else if (lp.word == BlockWord::Endif) {
       ifs.pop_back();
       return false;
     }
-    if (word == "THEN" || word == "ELSE") command = branchCommand(text);
     if (!starts) {
-      if (opensIfBlock(command)) ifs.push_back({false, false, false, at});
+      if (lp.opensBlock) ifs.push_back({false, false, false, at});
       return false;
     }
   }
-  if (command.empty()) return false;
-  if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(text.size()), text.data()));
+  if (lp.command.empty()) return false;
+  if (verify && frames.size() > 1) write(Format("$ %.*s\n", static_cast<int>(lp.text.size()), lp.text.data()));
   // Memory that runs out ends the command with a status instead of ending the process.
   try {
-    std::string substituted, expanded;
-    if (substitute(command, substituted)) command = substituted;
-    if (ampersand(command, expanded)) command = expanded;
-    execute(command, false);
+    if (lp.plain) {
+      executeParsed(lp.parsed, false, &lp);
+    } else {
+      std::string_view command = lp.command;
+      std::string substituted, expanded;
+      if (substitute(command, substituted)) command = substituted;
+      if (ampersand(command, expanded)) command = expanded;
+      execute(command, false);
+    }
   } catch (const std::bad_alloc&) {
     report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
   } catch (const std::length_error&) {
@@ -219,13 +242,26 @@ std::string_view branchCommand(std::string_view text) {
   return rest;
 }
 
-void Shell::execute(std::string_view text, bool noSymbol) {
-  text = trim(text);
+CommandParse parseCommand(std::string_view text) {
+  CommandParse c;
+  c.text = trim(text);
+  if (c.text.empty() || c.text.front() == '@') return c;
+  c.assignment = splitAssign(c.text);
+  if (c.assignment) return c;
+  c.split = splitWord(c.text);
+  c.verb = lookupVerb(c.split.word);
+  return c;
+}
+
+void Shell::execute(std::string_view text, bool noSymbol) { executeParsed(parseCommand(text), noSymbol, nullptr); }
+
+void Shell::executeParsed(const CommandParse& c, bool noSymbol, const LineParse* line) {
+  std::string_view text = c.text;
   if (text.empty()) return;
   if (!userLogicals.empty() && !inUserCommand && usesUserNames(text)) return runWithUserNames(text, noSymbol);
   if (text.front() == '@') return atFile(*this, text.substr(1));
-  if (auto a = splitAssign(text)) return assign(a->name, a->op, a->value);
-  SplitWord sw = splitWord(text);
+  if (c.assignment) return assign(c.assignment->name, c.assignment->op, c.assignment->value);
+  const SplitWord& sw = c.split;
   if (!noSymbol) {
     const expr::Value* v = Symbol(sw.word);
     if (v != nullptr && !v->IsInt && !v->S.empty()) {
@@ -240,13 +276,13 @@ void Shell::execute(std::string_view text, bool noSymbol) {
       }
     }
   }
-  VerbLookup found = lookupVerb(sw.word);
-  if (found.verb != nullptr) {
-    run(*found.verb, *this, sw.rest);
+  if (c.verb.verb != nullptr) {
+    if (line != nullptr && c.verb.verb->fn == cmdIf) return ifCommand(*this, line->ifParts, &line->then);
+    run(*c.verb.verb, *this, sw.rest);
     return;
   }
   std::string token = cli::Upper(sw.word);
-  if (found.ambiguous) {
+  if (c.verb.ambiguous) {
     report(status::kAbverb, {"%DCL-W-ABVERB, ambiguous command verb - supply more characters", tokenLine(token)});
     return;
   }

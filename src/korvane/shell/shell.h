@@ -124,10 +124,16 @@ struct GosubReturn {
   std::vector<IfState> ifs;
 };
 
+struct LineParse;
+struct CommandParse;
+
 // One procedure level; level 0 is the interactive level and has no lines.
 struct Frame {
   SymbolTable locals;
   std::shared_ptr<const std::vector<std::string>> lines;
+  // How each line breaks up, made when the line first runs and kept with the lines (a
+  // file's level and its CALL levels share it).
+  std::shared_ptr<std::vector<std::unique_ptr<const LineParse>>> parses;
   size_t pc = 0;  // the next line to run
   std::shared_ptr<const Procedure> proc;
   long block = -1;  // -1 for a file level; the SUBROUTINE line of a CALL level
@@ -204,10 +210,15 @@ class Shell final : public expr::Env {
   // for comments, labels alone, the lines of a branch that does not run, and THEN,
   // ELSE and ENDIF lines without a command of their own).
   bool runLine(std::string_view line);
+  // runLine for a line already broken up.
+  bool runParsed(const LineParse& line);
 
   // Runs a command after substitution; noSymbol stops the verb word from being looked up
   // as a symbol.
   void execute(std::string_view text, bool noSymbol);
+  // execute for a command already broken up; line, when given, is the kept parse of the
+  // procedure line the command comes from.
+  void executeParsed(const CommandParse& command, bool noSymbol, const LineParse* line);
 
   // Closes every file opened by OPEN.
   void CloseAll();
@@ -491,5 +502,35 @@ char confirm(Shell& sh, std::string_view question);
 
 // The absolute time format of a moment: "%2d-%s-%d %02d:%02d:%02d.%02d".
 std::string dclTime(const duzevavad::hollin::CivilTime& t);
+
+// How a command breaks up before it runs (execute): none of it depends on symbols.
+struct CommandParse {
+  std::string_view text;                  // trimmed; empty: nothing to run
+  std::optional<Assignment> assignment;   // the command is an assignment
+  SplitWord split;                        // the verb word and the rest
+  VerbLookup verb;                        // the verb word in the verb table
+};
+CommandParse parseCommand(std::string_view text);
+
+// The words that shape IF blocks, as the first word of a line.
+enum class BlockWord { None, If, Then, Else, Endif };
+
+// How a line breaks up before it runs (runLine). The views point into the line. A line
+// without apostrophes and ampersands reads the same every time it runs, so its command
+// is broken up here once.
+struct LineParse {
+  std::string_view text;     // without comment, "$" and label; empty: nothing to run
+  BlockWord word = BlockWord::None;
+  std::string_view command;  // what runs: the text, or what follows THEN or ELSE
+  bool opensBlock = false;   // command is a block IF
+  bool plain = false;        // command holds no apostrophe and no ampersand
+  CommandParse parsed;       // command broken up (plain lines only)
+  IfParts ifParts{};         // a plain one-line IF: its condition and command
+  CommandParse then;         // the command after THEN, broken up
+};
+LineParse parseLine(std::string_view line);
+
+// IF with its text split at THEN; then, when given, is the command after THEN broken up.
+void ifCommand(Shell& sh, const IfParts& parts, const CommandParse* then);
 
 }  // namespace korvane::shell

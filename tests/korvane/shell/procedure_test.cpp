@@ -223,6 +223,11 @@ TEST(Procedure, Runs) {
        "$ ON WARNING THEN GOTO ERR\n$ FOO\n$ ERR:\n$ ! handler\n$ A = 1\n$ SHOW SYMBOL A\n",
        "  A = 1   Hex = 00000001  Octal = 00000000001\n",
        "%DCL-W-IVVERB, unrecognized command verb - check validity and spelling\n \\FOO\\\n", 0x00030001},
+      {"a line kept broken up still sees symbols change; a substituted line is read anew",
+       "$ I = 0\n$ L: I = I + 1\n$ IF I .EQ. 2 THEN SAY = \"SHOW SYMBOL\"\n$ SAY I\n$ X'I' = I\n"
+       "$ IF I .LT. 2 THEN GOTO L\n$ SHOW SYMBOL X2\n",
+       "  I = 2   Hex = 00000002  Octal = 00000000002\n  X2 = 2   Hex = 00000002  Octal = 00000000002\n",
+       "%DCL-W-IVVERB, unrecognized command verb - check validity and spelling\n \\SAY\\\n", 1},
       {"GOSUB stops at its depth limit", "$ R: GOSUB R\n", "",
        "%DCL-F-STKOVF, command procedures nested too deeply\n", 0x00038150},
   };
