@@ -186,7 +186,9 @@ void Shell::pushProcedure(std::string_view name, std::string_view text, const st
 
   Frame f;
   f.proc = std::make_shared<const Procedure>(readStructure(*lines));
-  f.parses = std::make_shared<std::vector<std::unique_ptr<const LineParse>>>(lines->size());
+  f.parses = std::make_shared<KeptParses>();
+  f.parses->kept.resize(lines->size());
+  f.parses->ran.resize(lines->size());
   f.lines = std::move(lines);
   f.name = std::string(name);
   setParams(f, params, 0);
@@ -205,8 +207,17 @@ void Shell::step() {
     size_t at = f.pc++;
     std::string_view text = trim((*lines)[at]);
     if (text.empty() || text.front() != '$') return;
-    auto& parse = (*parses)[at];
-    if (!parse) parse = std::make_unique<const LineParse>(parseLine(text));
+    std::unique_ptr<const LineParse>& kept = parses->kept[at];
+    LineParse once;
+    const LineParse* parse = kept.get();
+    if (parse == nullptr && parses->ran[at]) {
+      kept = std::make_unique<const LineParse>(parseLine(text));
+      parse = kept.get();
+    } else if (parse == nullptr) {
+      parses->ran[at] = true;
+      once = parseLine(text);
+      parse = &once;
+    }
     size_t levels = frames.size();
     // Only a line that ran a command has a status of its own to react to: a label or a
     // comment after an ON action's GOTO must not set the action off again.

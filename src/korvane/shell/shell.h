@@ -127,13 +127,19 @@ struct GosubReturn {
 struct LineParse;
 struct CommandParse;
 
+// The parses kept with a procedure's lines. A line's parse is kept from its second run
+// on, so that a long procedure run once costs no more than its lines.
+struct KeptParses {
+  std::vector<std::unique_ptr<const LineParse>> kept;
+  std::vector<bool> ran;  // the line has run before
+};
+
 // One procedure level; level 0 is the interactive level and has no lines.
 struct Frame {
   SymbolTable locals;
   std::shared_ptr<const std::vector<std::string>> lines;
-  // How each line breaks up, made when the line first runs and kept with the lines (a
-  // file's level and its CALL levels share it).
-  std::shared_ptr<std::vector<std::unique_ptr<const LineParse>>> parses;
+  // How the lines break up (a file's level and its CALL levels share them).
+  std::shared_ptr<KeptParses> parses;
   size_t pc = 0;  // the next line to run
   std::shared_ptr<const Procedure> proc;
   long block = -1;  // -1 for a file level; the SUBROUTINE line of a CALL level
