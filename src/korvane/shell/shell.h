@@ -170,6 +170,12 @@ inline constexpr duzevavad::ErrorKind ErrLexical{"lexical function failed"};
 inline constexpr duzevavad::ErrorKind ErrInvalidArgument{"invalid argument to a lexical function"};
 duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines);
 
+// One F$SEARCH stream: the full names of one search, returned one per call from next on.
+struct SearchStream {
+  std::vector<std::string> names;
+  size_t next = 0;
+};
+
 // One file opened by OPEN (files/open_read_write_close.cpp), and what destroys it: flushes what was written to it
 // and closes it.
 struct Channel;
@@ -374,6 +380,9 @@ class Shell final : public expr::Env {
   // Files opened by OPEN, keyed by the upper-cased logical name without its colon. A copy
   // of the interpreter starts with none.
   std::map<std::string, std::unique_ptr<Channel, ChannelDeleter>, std::less<>> files;
+  // F$SEARCH streams, keyed by the context argument, "|" and the file argument. A copy of
+  // the interpreter starts with none.
+  std::map<std::string, SearchStream, std::less<>> searches;
   // The input of a PIPE segment; null outside one. READ SYS$INPUT and SYS$PIPE read it,
   // and host programs get Stdin pumped in only while it is set (otherwise they have the
   // interpreter's own standard input).

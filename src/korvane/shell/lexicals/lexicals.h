@@ -41,4 +41,11 @@ Result cvui(Shell& sh, Args& args);
 Result edit(Shell& sh, Args& args);
 Result fao(Shell& sh, Args& args);
 
+// Files: files.cpp.
+Result search(Shell& sh, Args& args);
+Result parse(Shell& sh, Args& args);
+Result fileAttributes(Shell& sh, Args& args);
+Result symlinkAttributes(Shell& sh, Args& args);
+Result readlink(Shell& sh, Args& args);
+
 }  // namespace korvane::shell::lexical
