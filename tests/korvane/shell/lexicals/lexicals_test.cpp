@@ -226,8 +226,7 @@ TEST(Lexical, InvalidArguments) {
 
 TEST(Lexical, UnknownAndUnbuiltFunctionsAreUndefined) {
   Fixture f;
-  for (std::string_view name : {"F$NOSUCH", "F$", "F$LEN", "F$SEARCH", "F$PARSE", "F$FILE_ATTRIBUTES", "F$FILE",
-                                "F$SYMLINK_ATTRIBUTES", "F$READLINK", "F$DEVICE", "F$GETDVI", "F$PID"}) {
+  for (std::string_view name : {"F$NOSUCH", "F$", "F$LEN", "F$FILE_ATTR", "F$DEVICE", "F$GETDVI", "F$PID"}) {
     SCOPED_TRACE(name);
     std::vector<expr::Value> args;
     auto v = f.sh.Call(name, args);
@@ -520,7 +519,8 @@ TEST(Lexical, FailuresInCommands) {
   };
   const CommandCase cases[] = {
       {"X = F$CVTIME(\"LATER\")", "%SYSTEM-F-IVTIME, invalid time\n", 0x00038260},
-      {"X = F$SEARCH(\"*.*\")", "%DCL-W-UNDFUN, function F$SEARCH is undefined or used incorrectly\n", 0x00038080},
+      {"X = F$NOSUCH(\"*.*\")", "%DCL-W-UNDFUN, function F$NOSUCH is undefined or used incorrectly\n", 0x00038080},
+      {"X = F$FILE(\"NOSUCH.TXT\", \"EOF\")", "%SYSTEM-W-NOSUCHFILE, no such file\n \\NOSUCH.TXT\\\n", 0x00000910},
       {"X = F$ELEMENT(0,\"\",\"a\")", "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n", 0x00038080},
   };
   for (const auto& c : cases) {
