@@ -155,6 +155,10 @@ void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRename(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdAppend(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// files/set_file_protection.cpp: the text after SET FILE and after SET PROTECTION.
+void setFile(Shell& sh, std::string_view text);
+void setProtection(Shell& sh, std::string_view text);
+
 // lexicals/lexicals.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the
 // UNDFUN lexError. Arguments may be moved out of args.

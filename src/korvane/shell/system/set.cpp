@@ -98,7 +98,8 @@ void cmdSet(Shell& sh, const cli::Line*, std::string_view rest) {
   if (m.name == "PROCESS") return setProcess(sh, rest);
   if (m.name == "TERMINAL") return setTerminal(sh, rest);
   if (m.name == "DEFAULT") return setDefault(sh, rest);
-  if (m.name == "FILE" || m.name == "PROTECTION") return notAvailable(sh, "SET " + m.name);
+  if (m.name == "FILE") return setFile(sh, rest);
+  if (m.name == "PROTECTION") return setProtection(sh, rest);
   sh.status = status::kNormal;  // SYMBOL, MESSAGE, CONTROL, KEY and OUTPUT_RATE are accepted and ignored
 }
 
