@@ -4,7 +4,7 @@
 #   setup.sh test    also the tests: GoogleTest, clang for the fuzzers, mingw-w64 and Wine
 set -euo pipefail
 
-packages=(g++ cmake ninja-build git libutf8proc-dev)
+packages=(g++ cmake ninja-build git libutf8proc-dev libssl-dev)
 if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev googletest python3 tmux bc clang-16 libclang-rt-16-dev
              g++-mingw-w64-x86-64-posix wine64)

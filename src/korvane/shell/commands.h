@@ -155,6 +155,12 @@ void cmdCopy(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRename(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdAppend(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// files/checksum.cpp
+void cmdChecksum(Shell& sh, const cli::Line* line, std::string_view rest);
+
+// files/dump.cpp
+void cmdDump(Shell& sh, const cli::Line* line, std::string_view rest);
+
 // files/set_file_protection.cpp: the text after SET FILE and after SET PROTECTION.
 void setFile(Shell& sh, std::string_view text);
 void setProtection(Shell& sh, std::string_view text);

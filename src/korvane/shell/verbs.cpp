@@ -25,7 +25,7 @@ const std::vector<Verb>& verbs() {
         "TRANSLATION_ATTRIBUTES"},
        false, cmdAssign},
       {"CALL", {}, true, cmdCall},
-      {"CHECKSUM", {"ALGORITHM", "OUTPUT", "FILE", "IMAGE", "SHOW"}, false, kNotYet},
+      {"CHECKSUM", {"ALGORITHM", "OUTPUT", "FILE", "IMAGE", "SHOW"}, false, cmdChecksum},
       {"CLOSE", {"DISPOSITION", "ERROR", "LOG"}, false, cmdClose},
       {"CONTINUE", {}, true, cmdContinue},
       {"COPY", {"LOG", "!CONFIRM", "OVERLAY", "REPLACE", "CONCATENATE"}, false, cmdCopy},

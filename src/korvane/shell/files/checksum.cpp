@@ -1,0 +1,77 @@
+// CHECKSUM: the MD5 digest of a file, left in the global symbol CHECKSUM$CHECKSUM.
+#include <memory>
+#include <string>
+
+#include "duzevavad/base/format.h"
+#include "duzevavad/hollin/md5.h"
+#include "korvane/shell/commands.h"
+
+namespace korvane::shell {
+namespace {
+
+namespace hollin = duzevavad::hollin;
+
+// The file is read in pieces of this size through one buffer: large enough that the
+// reads cost little beside the digest (pieces of 4 KiB made the command a tenth slower
+// than md5sum on a 1 GiB file), small enough to stay in the processor's cache.
+constexpr size_t kChunk = 64 * 1024;
+
+// The first file (not directory) that the parameter finds, opened; nothing when the
+// parameter does not parse or finds none, or that file cannot be opened.
+std::unique_ptr<hollin::File> openFirstFile(Shell& sh, std::string_view param) {
+  auto parsed = spec::Parse(param);
+  if (!parsed) return nullptr;
+  auto found = sh.mapper.Find(*parsed);
+  if (!found) return nullptr;
+  for (const spec::Found& f : *found) {
+    if (f.entry.isDir) continue;
+    auto file = sh.fs.Open(f.path);
+    return file ? std::move(*file) : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void cmdChecksum(Shell& sh, const cli::Line* line, std::string_view) {
+  const cli::Qual* algorithm = line->Find("ALGORITHM");
+  const std::string name = algorithm != nullptr && !algorithm->neg ? cli::Upper(algorithm->value) : "XOR";
+  if (!cli::Match(name, {"MD5"}).found) {
+    sh.report(status::kIvqual, {"%CKSM-E-ALGNOTSUP, algorithm " + name +
+                                " is not supported by korvane: use /ALGORITHM=MD5"});
+    return;
+  }
+  if (line->params.empty() || line->params[0].empty()) {
+    sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
+    return;
+  }
+  const std::string& param = line->params[0];
+  std::unique_ptr<hollin::File> file = openFirstFile(sh, param);
+  if (file == nullptr) {
+    sh.report(status::kNoFiles, {"%CKSM-E-NOFILES, no files found", "-RMS-E-FNF, file not found"});
+    return;
+  }
+  auto md5 = hollin::NewMd5();
+  if (!md5) {
+    sh.report(status::kIvqual, {"%CKSM-E-ALGNOTSUP, algorithm MD5 is not available here: " + md5.error().Text()});
+    return;
+  }
+  auto readError = [&](const duzevavad::Error& err) {
+    sh.report(status::kPrivilege, {"%CKSM-E-READERR, error reading " + param, "-RMS-E-PRV, " + err.Text()});
+  };
+  std::unique_ptr<char[]> buffer(new char[kChunk]);
+  for (;;) {
+    auto n = file->Read(buffer.get(), kChunk);
+    if (!n) return readError(n.error());
+    if (*n == 0) break;
+    if (auto added = (*md5)->Update(std::string_view(buffer.get(), *n)); !added) return readError(added.error());
+  }
+  auto digest = (*md5)->Finish();
+  if (!digest) return readError(digest.error());
+  std::string hex;
+  for (uint8_t b : *digest) hex += duzevavad::Format("%02X", b);
+  sh.SetSymbol("CHECKSUM$CHECKSUM", expr::Value::Str(std::move(hex)), true);
+  sh.status = status::kNormal;
+}
+
+}  // namespace korvane::shell
