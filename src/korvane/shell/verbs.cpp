@@ -47,7 +47,7 @@ const std::vector<Verb>& verbs() {
       {"DUMP",
        {"BLOCKS", "RECORDS", "HEXADECIMAL", "OCTAL", "DECIMAL", "BYTE", "WORD", "LONGWORD", "FILE_HEADER", "HEADER",
         "OUTPUT", "NUMBER"},
-       false, kNotYet},
+       false, cmdDump},
       {"EDIT", {"TPU", "EDT", "VI", "QUENDRIX", "READ_ONLY", "CREATE"}, false, kNotYet},
       {"ELSE", {}, true, cmdNothing},
       {"ENDSUBROUTINE", {}, true, cmdEndSubroutine},
