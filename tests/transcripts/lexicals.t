@@ -130,8 +130,8 @@ $ SHOW SYMBOL $STATUS
   $STATUS == "%X00038260"
 $ B = F$EXTRACT(-1, 1, "abc")
 %DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
-$ C = F$SEARCH("*.*")
-%DCL-W-UNDFUN, function F$SEARCH is undefined or used incorrectly
+$ C = F$NOSUCH("*.*")
+%DCL-W-UNDFUN, function F$NOSUCH is undefined or used incorrectly
 $ D = "<''F$CVTIME("LATER")'>"
 $ SHOW SYMBOL D
   D = "<>"
