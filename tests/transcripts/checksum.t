@@ -1,6 +1,8 @@
 # CHECKSUM: MD5 digests in CHECKSUM$CHECKSUM, checked against md5sum run on the same file,
 # and the command's refusals.
 
+platforms: linux windows
+
 === the digest of an empty file
 file: EMPTY.DAT
 |- 
@@ -10,6 +12,7 @@ $ SHOW SYMBOL CHECKSUM$CHECKSUM
 exit: 0
 
 === the digest of a fixture is the one md5sum gives, in upper case
+platforms: linux
 file: data.bin
 |= line one\r
 |= \x00\x01\x02\xfe\xff tail

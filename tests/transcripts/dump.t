@@ -1,6 +1,8 @@
 # DUMP: blocks of 512 bytes and records in hexadecimal longwords read from right to left,
 # with the ASCII column and the offsets; /BLOCKS ranges, the terminal width, messages.
 
+platforms: linux windows
+
 === a 5-byte file is one block of 32 lines; the bytes past its end read as zeros
 file: HELLO.TXT
 |- hello
