@@ -1,10 +1,12 @@
 // DUMP: a file's bytes in hexadecimal longwords with an ASCII column, 512-byte block by
 // block or, with /RECORDS, line by line. The file streams through fixed buffers, so a
 // dump of any size runs in the same memory.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "duzevavad/base/format.h"
@@ -137,7 +139,8 @@ std::optional<Range> blockRange(Shell& sh, const cli::Line& line) {
   for (const std::string& item : line.Find("BLOCKS")->values) {
     const size_t cut = item.find('=');
     cli::MatchResult m = cli::Match(trim(std::string_view(item).substr(0, cut)), {"START", "COUNT", "END"});
-    const std::string_view digits = cut == std::string::npos ? std::string_view() : trim(std::string_view(item).substr(cut + 1));
+    const std::string_view digits =
+        cut == std::string::npos ? std::string_view() : trim(std::string_view(item).substr(cut + 1));
     int64_t n = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     if (!m.found || digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || n < 1) {

@@ -1,6 +1,8 @@
 // SET FILE and SET PROTECTION: a file's modification date and its permission bits,
 // changed on every file and directory that the specifications find.
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,7 +54,8 @@ void eachFile(Shell& sh, const cli::Line& line, std::string_view facility, const
   auto list = specs(line.params);
   if (!list) {
     sh.report(status::kSyntax,
-              {"%" + fac + "-E-OPENIN, error opening " + line.params[0], "-RMS-F-SYN, file specification syntax error"});
+              {"%" + fac + "-E-OPENIN, error opening " + line.params[0],
+               "-RMS-F-SYN, file specification syntax error"});
     return;
   }
   sh.status = status::kNormal;

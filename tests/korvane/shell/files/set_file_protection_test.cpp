@@ -78,8 +78,8 @@ TEST(SetProtection, Refusals) {
   const Case cases[] = {
       {"SET PROTECTION=(X:R) A.TXT", "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\X\\\n",
        0x00038080},
-      {"SET PROTECTION=(O:R,G:RQ) A.TXT", "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\RQ\\\n",
-       0x00038080},
+      {"SET PROTECTION=(O:R,G:RQ) A.TXT",
+       "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\RQ\\\n", 0x00038080},
       {"SET PROTECTION=(O:R)/BAD A.TXT",
        "%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement\n \\BAD\\\n", 0x00038240},
       {"SET PROTECTION=(O:R)", "%DCL-W-INSFPRM, missing command parameters - supply all required parameters\n",
@@ -92,8 +92,8 @@ TEST(SetProtection, Refusals) {
       {"SET FILE/PROTECTION=(O:R)/ATTRIBUTES=(REVDATE=NOW) A.TXT,NONE.TXT",
        "%SET-W-SEARCHFAIL, error searching for ROOT:[home.bob.work]NONE.TXT;\n-RMS-E-FNF, file not found\n",
        0x10951238},
-      {"SET FILE/PROTECTION=(O:R) \"A.TXT", "%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters\n",
-       0x00038260},
+      {"SET FILE/PROTECTION=(O:R) \"A.TXT",
+       "%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters\n", 0x00038260},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -166,8 +166,8 @@ TEST(SetFile, Refusals) {
        "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\SIZE\\\n", 0x00038080},
       {"SET FILE/OWNER A.TXT",
        "%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement\n \\OWNER\\\n", 0x00038240},
-      {"SET FILE/ATTRIBUTES=(REVDATE=NOW)", "%DCL-W-INSFPRM, missing command parameters - supply all required parameters\n",
-       0x00038048},
+      {"SET FILE/ATTRIBUTES=(REVDATE=NOW)",
+       "%DCL-W-INSFPRM, missing command parameters - supply all required parameters\n", 0x00038048},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
