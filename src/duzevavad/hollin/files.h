@@ -158,6 +158,9 @@ class Files {
   virtual Result<void> Remove(std::string_view path) = 0;
   // Renames, replacing a file that has the new name.
   virtual Result<void> Rename(std::string_view from, std::string_view to) = 0;
+  // Cuts a file (links followed) to size bytes; APPEND gives a target its old length
+  // back this way when it cannot finish.
+  virtual Result<void> Truncate(std::string_view path, int64_t size) = 0;
   // The details of the file, links followed.
   virtual Result<FileInfo> Stat(std::string_view path) = 0;
 };

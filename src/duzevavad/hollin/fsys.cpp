@@ -62,6 +62,8 @@ Result<void> Fsys::Chtimes(std::string_view path, std::optional<Time> access, st
 
 Result<void> Fsys::Rename(std::string_view from, std::string_view to) { return f_.Rename(name_(from), name_(to)); }
 
+Result<void> Fsys::Truncate(std::string_view path, int64_t size) { return f_.Truncate(name_(path), size); }
+
 Result<void> Fsys::MkdirAll(std::string_view path, FileMode perm) { return mkdirAll(name_(path), perm); }
 
 Result<void> Fsys::mkdirAll(const std::string& path, FileMode perm) {

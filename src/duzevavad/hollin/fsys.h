@@ -42,6 +42,7 @@ class Fsys {
   Result<void> Chtimes(std::string_view path, std::optional<Time> access, std::optional<Time> modified);
   // Both paths pass through the hook.
   Result<void> Rename(std::string_view from, std::string_view to);
+  Result<void> Truncate(std::string_view path, int64_t size);
 
   // Makes the directory and every missing parent. An existing directory is success;
   // an existing file on the way is ErrNotDir with the text "mkdir path: not a

@@ -179,9 +179,12 @@ Result<Line> Parse(std::string_view text) {
       line.quals.push_back(std::move(*q));
       i += 1 + used;
     } else {
-      param += c;
+      // A caret keeps the character after it in the parameter: file names show a quote
+      // or a slash as ^" and ^/.
+      size_t n = c == '^' && i + 1 < text.size() ? 2 : 1;
+      param.append(text.substr(i, n));
       building = true;
-      ++i;
+      i += n;
     }
   }
   complete();

@@ -2,6 +2,7 @@
 // execute) and the helpers every command shares.
 #include "korvane/shell/shell.h"
 
+#include <algorithm>
 #include <cctype>
 #include <new>
 #include <stdexcept>
@@ -54,7 +55,12 @@ std::string_view stripComment(std::string_view text) {
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '"') quoted = !quoted;
-    if (text[i] == '!' && !quoted) return text.substr(0, i);
+    if (quoted) continue;
+    if (text[i] == '^') {
+      ++i;  // ^! and ^" are characters of a file name
+    } else if (text[i] == '!') {
+      return text.substr(0, i);
+    }
   }
   return text;
 }
@@ -128,15 +134,32 @@ void Shell::setHome(std::string_view homePath, std::string_view tempPath) {
 }
 
 std::string Shell::fullSpec(const spec::Spec& s) const {
+  // The directory up to its first wildcard is mapped; the rest is shown as typed.
+  spec::Spec base = s;
+  size_t firstWild = 0;
+  while (firstWild < s.dirPatterns.size() && !spec::PatternHasWild(s.dirPatterns[firstWild])) ++firstWild;
+  base.dir.resize(std::min(firstWild, s.dir.size()));
+  base.dirPatterns.resize(firstWild);
   std::string out;
-  if (auto dir = mapper.Dir(s)) {
+  if (auto dir = mapper.Dir(base)) {
     out = mapper.SpecDir(*dir);
+    if (firstWild < s.dirPatterns.size()) {
+      out.pop_back();
+      if (out.ends_with("[000000")) out.resize(out.size() - 6);
+      for (size_t i = firstWild; i < s.dirPatterns.size(); ++i) {
+        if (!out.ends_with('[')) out += '.';
+        out += spec::EscapePattern(s.dirPatterns[i]);
+      }
+      out += ']';
+    }
   } else if (!s.device.empty()) {
     out = s.device + ":";
   }
-  out += spec::Escape(s.name);
+  out += spec::EscapePattern(s.namePattern);
   out += '.';
-  out += spec::Escape(s.type.starts_with('.') ? std::string_view(s.type).substr(1) : std::string_view(s.type));
+  std::string_view type = s.typePattern;
+  if (type.starts_with('.')) type.remove_prefix(1);
+  out += spec::EscapePattern(type);
   out += ';';
   return out;
 }

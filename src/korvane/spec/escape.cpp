@@ -12,7 +12,7 @@ constexpr size_t npos = std::string_view::npos;
 
 // Characters with a meaning in a specification or on a command line; they are shown with
 // a caret in front of them.
-constexpr std::string_view kCaretBefore = ".,;[]%^&:!'()<>=+\"/";
+constexpr std::string_view kCaretBefore = ".,;[]%*^&:!'()<>=+\"/";
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
@@ -90,17 +90,25 @@ std::string Escape(std::string_view text) {
   return out;
 }
 
-std::string Unescape(std::string_view text) {
+namespace {
+
+// Unescape, and with pattern set the pattern form: a character that an escape gave and
+// that a pattern reads as a wildcard or an escape (*, %, ^) gets a caret in front.
+std::string unescape(std::string_view text, bool pattern) {
   size_t caret = text.find('^');
   if (caret == npos) return std::string(text);
   std::string out(text.substr(0, caret));
+  auto put = [&](char32_t code) {
+    if (pattern && (code == '*' || code == '%' || code == '^')) out += '^';
+    duzevavad::utf8::Append(out, code);
+  };
   for (size_t i = caret; i < text.size();) {
     if (text[i] != '^') {
       out += text[i++];
       continue;
     }
     if (i + 1 == text.size()) {
-      out += '^';
+      put('^');
       break;
     }
     char next = text[i + 1];
@@ -119,17 +127,46 @@ std::string Unescape(std::string_view text) {
         i += 6;
       }
       // A surrogate on its own has no UTF-8 form; Append writes U+FFFD for it.
-      duzevavad::utf8::Append(out, code);
+      put(code);
       continue;
     }
     if (i + 2 < text.size() && hexValue(next) >= 0 && hexValue(text[i + 2]) >= 0) {
-      duzevavad::utf8::Append(out, static_cast<char32_t>(hexValue(next) * 16 + hexValue(text[i + 2])));
+      put(static_cast<char32_t>(hexValue(next) * 16 + hexValue(text[i + 2])));
       i += 3;
       continue;
     }
-    out += next;
+    if (static_cast<unsigned char>(next) < 0x80) {
+      put(static_cast<unsigned char>(next));
+    } else {
+      out += next;
+    }
     i += 2;
   }
+  return out;
+}
+
+}  // namespace
+
+std::string Unescape(std::string_view text) { return unescape(text, false); }
+
+std::string UnescapePattern(std::string_view text) { return unescape(text, true); }
+
+std::string EscapePattern(std::string_view pattern) {
+  std::string out;
+  size_t plain = 0;  // start of the run of characters not yet escaped
+  auto flush = [&](size_t end) { out += Escape(pattern.substr(plain, end - plain)); };
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c != '*' && c != '%' && c != '^') continue;
+    flush(i);
+    if (c == '^' && i + 1 < pattern.size()) {
+      ++i;  // an escaped *, % or ^: shown with its escape
+      out += '^';
+    }
+    out += pattern[i];
+    plain = i + 1;
+  }
+  flush(pattern.size());
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include "korvane/spec/mapper.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include <utf8proc.h>
@@ -32,6 +33,7 @@ std::string_view trimSpace(std::string_view s) {
 }
 
 bool hasWildChar(std::string_view s) { return s.find_first_of("*%") != std::string_view::npos; }
+
 
 // Simple case folding, one code point to one. utf8proc folds fully (ß to ss); where its
 // fold is a single code point that is also the simple fold. Where it is longer, the simple
@@ -358,10 +360,12 @@ struct Visited {
 // Dirs, keeping the listings its walk read so that Find reads each directory once.
 Result<std::vector<Visited>> visitDirs(const Mapper& m, const Spec& spec) {
   const PathStyle style = m.Style();
+  assert(spec.dirPatterns.size() == spec.dir.size() && "a Spec made by Parse has a pattern per component");
   size_t firstWild = 0;
-  while (firstWild < spec.dir.size() && !hasWildChar(spec.dir[firstWild])) ++firstWild;
+  while (firstWild < spec.dir.size() && !PatternHasWild(spec.dirPatterns[firstWild])) ++firstWild;
   Spec baseSpec = spec;
   baseSpec.dir.resize(firstWild);
+  baseSpec.dirPatterns.resize(firstWild);
   baseSpec.ellipsis = false;
   auto loc = locate(m, baseSpec, 0);
   if (!loc) return loc.error();
@@ -376,7 +380,7 @@ Result<std::vector<Visited>> visitDirs(const Mapper& m, const Spec& spec) {
       auto entries = listDir(m, d.path);
       if (!entries) continue;
       for (const auto& e : *entries) {
-        if (isSubdir(e) && Wild(spec.dir[i], e.name)) next.push_back({appendName(d.path, e.name, style), std::nullopt});
+        if (isSubdir(e) && WildPattern(spec.dirPatterns[i], e.name)) next.push_back({appendName(d.path, e.name, style), std::nullopt});
       }
     }
     list = std::move(next);

@@ -19,13 +19,12 @@ std::string_view trimSpace(std::string_view s) {
   return s;
 }
 
-bool hasWildChar(std::string_view s) { return s.find_first_of("*%") != npos; }
 
 // The index of the first c in text that no caret escapes, or npos. A caret makes the
 // byte after it ordinary; continuation bytes of UTF-8 are never ASCII, so a byte-wise
 // scan treats a multi-byte character after a caret the same way.
-size_t findPlain(std::string_view text, char c) {
-  for (size_t i = 0; i < text.size(); ++i) {
+size_t findPlain(std::string_view text, char c, size_t from = 0) {
+  for (size_t i = from; i < text.size(); ++i) {
     if (text[i] == '^') {
       ++i;
       continue;
@@ -79,7 +78,10 @@ Result<void> parseDir(std::string_view text, Spec& s) {
     size_t dot = findPlain(text, '.');
     std::string_view comp = text.substr(0, dot);
     if (comp.empty()) return Error(ErrInvalidSpec);
-    if (comp != "000000") s.dir.push_back(Unescape(comp));
+    if (comp != "000000") {
+      s.dir.push_back(Unescape(comp));
+      s.dirPatterns.push_back(UnescapePattern(comp));
+    }
     if (dot == npos) break;
     text.remove_prefix(dot + 1);
     // A dot at the very end leaves an empty last component.
@@ -114,8 +116,8 @@ Result<Spec> Parse(std::string_view text) {
   }
 
   if (!text.empty() && (text.front() == '[' || text.front() == '<')) {
-    // The closing bracket is found by a plain search: carets do not hide it.
-    size_t close = text.find(text.front() == '[' ? ']' : '>', 1);
+    // An escaped closing bracket belongs to a component name.
+    size_t close = findPlain(text, text.front() == '[' ? ']' : '>', 1);
     if (close == npos) return Error(ErrInvalidSpec);
     if (auto r = parseDir(text.substr(1, close - 1), s); !r) return r.error();
     text.remove_prefix(close + 1);
@@ -128,46 +130,62 @@ Result<Spec> Parse(std::string_view text) {
   }
 
   // The last dot splits name and type, so a second dot belongs to the name.
+  // Only a bracket typed without an escape is refused: names may hold escaped ones.
+  for (char bracket : {'[', ']', '<', '>'}) {
+    if (findPlain(text, bracket) != npos) return Error(ErrInvalidSpec);
+  }
   if (size_t dot = findLastPlain(text, '.'); dot != npos) {
     s.hasType = true;
     s.type = "." + Unescape(text.substr(dot + 1));
+    s.typePattern = "." + UnescapePattern(text.substr(dot + 1));
     text = text.substr(0, dot);
   }
 
   s.hasName = !text.empty();
   s.name = Unescape(text);
-  if (s.name.find_first_of("[]<>") != npos || s.type.find_first_of("[]<>") != npos) {
-    return Error(ErrInvalidSpec);
-  }
+  s.namePattern = UnescapePattern(text);
   return s;
 }
 
+bool PatternHasWild(std::string_view pattern) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '^') {
+      ++i;
+    } else if (pattern[i] == '*' || pattern[i] == '%') {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Spec::HasWildName() const { return PatternHasWild(namePattern) || PatternHasWild(typePattern); }
+
 bool Spec::HasWild() const {
-  if (ellipsis || hasWildChar(name) || hasWildChar(type)) return true;
-  for (const auto& comp : dir) {
-    if (hasWildChar(comp)) return true;
+  if (ellipsis || HasWildName()) return true;
+  for (const auto& comp : dirPatterns) {
+    if (PatternHasWild(comp)) return true;
   }
   return false;
 }
 
 bool Spec::Match(std::string_view candName, std::string_view candType) const {
-  std::string_view namePattern = hasName ? std::string_view(name) : "*";
-  if (!Wild(namePattern, candName)) return false;
-  std::string_view typePattern = hasType ? std::string_view(type) : ".*";
+  std::string_view namePat = hasName ? std::string_view(namePattern) : "*";
+  if (!WildPattern(namePat, candName)) return false;
+  std::string_view typePat = hasType ? std::string_view(typePattern) : ".*";
   // One leading dot off both: a bare dot then matches only a file without a type.
-  if (!typePattern.empty() && typePattern.front() == '.') typePattern.remove_prefix(1);
+  if (!typePat.empty() && typePat.front() == '.') typePat.remove_prefix(1);
   if (!candType.empty() && candType.front() == '.') candType.remove_prefix(1);
-  return Wild(typePattern, candType);
+  return WildPattern(typePat, candType);
 }
 
 Spec Spec::WithDefaults(std::string_view defName, std::string_view defType) const {
   Spec s = *this;
   if (!s.hasName) {
-    s.name = defName;
+    s.name = s.namePattern = defName;
     s.hasName = !defName.empty();
   }
   if (!s.hasType) {
-    s.type = defType;
+    s.type = s.typePattern = defType;
     s.hasType = !defType.empty();
   }
   return s;

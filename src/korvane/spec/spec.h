@@ -35,10 +35,19 @@ struct Spec {
   bool hasType = false;  // a dot separated a type
   std::string version;  // everything after the semicolon, as typed (neither unescaped nor checked)
   bool hasVersion = false;  // a semicolon was present
+  // The pattern forms of name, type and dir, read by WildPattern: unescaped as well, but a
+  // "*", "%" or "^" that was typed with an escape keeps a caret in front, so that it
+  // matches only itself (per^%cent names the one file perXcent does not).
+  std::string namePattern;
+  std::string typePattern;
+  std::vector<std::string> dirPatterns;
 
-  // True when name or type holds "*" or "%", when the directory has the ellipsis, or when
-  // a directory component holds "*" or "%". A wildcard in the version does not count.
+  // True when name or type holds a "*" or "%" typed without an escape, when the directory
+  // has the ellipsis, or when a directory component holds one. A wildcard in the version
+  // does not count.
   bool HasWild() const;
+  // True when name or type holds a "*" or "%" typed without an escape.
+  bool HasWildName() const;
 
   // Whether a host file of this name and type (type with its leading dot, or empty or "."
   // for none) matches the name and type of the specification, ignoring case. A missing
@@ -48,6 +57,7 @@ struct Spec {
 
   // A copy with a missing name replaced by defName and a missing type by defType (".LIS").
   // hasName or hasType of a filled-in field becomes true only when the default is not empty.
+  // The defaults are patterns as well: "*" filled in matches every name.
   Spec WithDefaults(std::string_view defName, std::string_view defType) const;
 
   bool operator==(const Spec&) const = default;
@@ -55,10 +65,12 @@ struct Spec {
 
 // Parses a file specification; white space around it is ignored. Carets escape the
 // character after them in the name, type and directory components, which are stored
-// unescaped. Fails with ErrInvalidSpec when the text holds "::" (wrapped with "nodes are
+// unescaped (and in pattern form, see Spec). An escaped bracket is part of a name (A^[B,
+// [X^]Y]). Fails with ErrInvalidSpec when the text holds "::" (wrapped with "nodes are
 // not supported"), when the device before the first colon is empty or holds a blank or a
 // bracket, when a directory's closing bracket is missing, when a directory has an empty
-// component ([A..B]), or when the name or type holds a bracket ("FOO]", "A^[B").
+// component ([A..B]), or when the name or type holds a bracket typed without an escape
+// ("FOO]").
 duzevavad::Result<Spec> Parse(std::string_view text);
 
 // Wildcard match of text against pattern, character by character and ignoring case (both
@@ -68,12 +80,19 @@ duzevavad::Result<Spec> Parse(std::string_view text);
 // proportion to pattern length times text length at worst, and does not allocate.
 bool Wild(std::string_view pattern, std::string_view text);
 
+// Whether a pattern form of a Spec holds a "*" or "%" that no caret escapes.
+bool PatternHasWild(std::string_view pattern);
+
+// Wild for the pattern forms of a Spec: a caret makes the character after it ordinary,
+// so "^*" matches only an asterisk, "^%" a percent sign and "^^" a caret.
+bool WildPattern(std::string_view pattern, std::string_view text);
+
 // The text upper-cased character by character with the simple Unicode mapping; bytes that
 // are not UTF-8 are kept as they are. Devices are upper-cased this way.
 std::string Upper(std::string_view text);
 
 // A host name, or one component of a host path, in the displayable form that Parse reads
-// back: a blank becomes "^_"; each of . , ; [ ] % ^ & : ! ' ( ) < > = + " / gets a caret in
+// back: a blank becomes "^_"; each of . , ; [ ] % * ^ & : ! ' ( ) < > = + " / gets a caret in
 // front; control characters, DEL and the characters U+0080 to U+00FF become a caret and two
 // upper-case hex digits (a tab is ^09, é is ^E9); characters from U+0100 to U+FFFF become
 // "^U" and four hex digits (^U4E2D); a character above U+FFFF becomes its UTF-16 surrogate
@@ -88,6 +107,15 @@ std::string Escape(std::string_view text);
 // digits are the character with that code; a caret before any other character is that
 // character; a caret at the very end stays a caret. Text without a caret comes back as it is.
 std::string Unescape(std::string_view text);
+
+// Unescape into the pattern form of Spec: as Unescape, but a "*", "%" or "^" that an
+// escape gave is written with a caret in front (per^%cent gives per^%cent, per%cent stays
+// a wildcard).
+std::string UnescapePattern(std::string_view text);
+
+// A pattern form shown as typed: its wildcards as they are, every other character as
+// Escape shows it (so per^%cent* shows as per^%cent*, and a blank as ^_).
+std::string EscapePattern(std::string_view pattern);
 
 struct NameVersion {
   std::string_view name;  // a view into the host name given

@@ -51,12 +51,16 @@ std::string Upper(std::string_view text) {
   return out;
 }
 
+namespace {
+
 // Walks pattern and text together. At an asterisk it first lets the asterisk take nothing;
 // on a later mismatch it returns to the most recent asterisk and lets it take one character
 // more. Going back to an earlier asterisk is never needed: whatever an earlier one could
 // take, the most recent one can take as well, so the result is the same as trying every
-// split at every asterisk, in time of pattern length times text length at most.
-bool Wild(std::string_view pattern, std::string_view text) {
+// split at every asterisk, in time of pattern length times text length at most. With
+// escapes, a caret makes the pattern character after it ordinary.
+template <bool Escapes>
+bool wild(std::string_view pattern, std::string_view text) {
   size_t p = 0;
   size_t t = 0;
   size_t starP = std::string_view::npos;  // pattern position just after the last asterisk
@@ -68,10 +72,12 @@ bool Wild(std::string_view pattern, std::string_view text) {
         starT = t;
         continue;
       }
-      Char pc = charAt(pattern, p);
+      const bool escaped = Escapes && pattern[p] == '^' && p + 1 < pattern.size();
+      const size_t at = escaped ? p + 1 : p;
+      Char pc = charAt(pattern, at);
       Char tc = charAt(text, t);
-      if (pattern[p] == '%' || upperRune(pc.code) == upperRune(tc.code)) {
-        p += pc.size;
+      if ((!escaped && pattern[p] == '%') || upperRune(pc.code) == upperRune(tc.code)) {
+        p = at + pc.size;
         t += tc.size;
         continue;
       }
@@ -84,5 +90,11 @@ bool Wild(std::string_view pattern, std::string_view text) {
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
 }
+
+}  // namespace
+
+bool Wild(std::string_view pattern, std::string_view text) { return wild<false>(pattern, text); }
+
+bool WildPattern(std::string_view pattern, std::string_view text) { return wild<true>(pattern, text); }
 
 }  // namespace korvane::spec

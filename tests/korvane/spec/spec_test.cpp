@@ -47,15 +47,15 @@ using namespace std::string_literals;
 Spec nameType(std::string name, std::string type) {
   Spec s;
   s.hasName = !name.empty();
-  s.name = std::move(name);
+  s.name = s.namePattern = std::move(name);
   s.hasType = !type.empty();
-  s.type = std::move(type);
+  s.type = s.typePattern = std::move(type);
   return s;
 }
 
 Spec withDir(Spec s, std::vector<std::string> dir, bool relative = false, int up = 0, bool ellipsis = false) {
   s.hasDir = true;
-  s.dir = std::move(dir);
+  s.dir = s.dirPatterns = std::move(dir);
   s.relative = relative;
   s.up = up;
   s.ellipsis = ellipsis;
@@ -64,6 +64,12 @@ Spec withDir(Spec s, std::vector<std::string> dir, bool relative = false, int up
 
 Spec withDevice(Spec s, std::string device) {
   s.device = std::move(device);
+  return s;
+}
+
+// An expected record whose name pattern differs from its name (an escaped wildcard).
+Spec withNamePattern(Spec s, std::string pattern) {
+  s.namePattern = std::move(pattern);
   return s;
 }
 
@@ -110,7 +116,13 @@ TEST(Parse, Fields) {
       {"dïsk:x", withDevice(nameType("x", ""), "DÏSK")},
       {"  \tfoo.txt \r\n", nameType("foo", ".txt")},
       {"", {}},
-      {"^", nameType("^", "")},
+      {"^", withNamePattern(nameType("^", ""), "^^")},
+      {"per^%cent.txt", withNamePattern(nameType("per%cent", ".txt"), "per^%cent")},
+      {"per^25cent", withNamePattern(nameType("per%cent", ""), "per^%cent")},
+      {"a^*b^^c", withNamePattern(nameType("a*b^c", ""), "a^*b^^c")},
+      {"A^[B", nameType("A[B", "")},
+      {"A.^<B^>", nameType("A", ".<B>")},
+      {"[X^]Y]Z", withDir(nameType("Z", ""), {"X]Y"})},
       {"^E9t^U00e9.^U4E2D", nameType("été", ".中")},
       {longName + ".TXT", nameType(longName, ".TXT")},
       {"A\x01" "B.T\0X"s, nameType("A\x01" "B", ".T\0X"s)},
@@ -146,8 +158,6 @@ TEST(Parse, Errors) {
       {"[..]", kPlain},
       {"FOO]", kPlain},
       {"[A]]", kPlain},
-      {"A^[B", kPlain},
-      {"A.^<B", kPlain},
       {"FOO[BAR]", kPlain},
   };
   for (const auto& c : kCases) {
@@ -197,6 +207,24 @@ TEST(Wild, Matches) {
   }
 }
 
+TEST(Wild, CaretMakesAPatternCharacterOrdinary) {
+  struct Case {
+    std::string_view pattern, text;
+    bool want;
+  };
+  constexpr Case kCases[] = {
+      {"a^%c", "a%c", true},   {"a^%c", "abc", false}, {"a^*", "a*", true},
+      {"a^*", "abc", false},   {"^^", "^", true},      {"*^*", "xy*", true},
+      {"*^*", "xyz", false},   {"^a%", "AB", true},    {"a^", "a^", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.pattern) + " / " + std::string(c.text));
+    EXPECT_EQ(WildPattern(c.pattern, c.text), c.want);
+  }
+  // Wild itself has no escape: a caret is a character like any other.
+  EXPECT_TRUE(Wild("a^%", "a^x"));
+}
+
 TEST(Spec, HasWildAndMatch) {
   struct Case {
     std::string_view spec;
@@ -221,6 +249,16 @@ TEST(Spec, HasWildAndMatch) {
       {"[...]A.B", true, "a", ".c", false},
       {"[A*]B.C", true, "b", ".c", true},
       {"[X.A%B]C", true, "c", "", true},
+      {"per^%cent.txt", false, "per%cent", ".txt", true},
+      {"per^%cent.txt", false, "perXcent", ".txt", false},
+      {"per^25cent.txt", false, "perXcent", ".txt", false},
+      {"st^*r", false, "stXYr", "", false},
+      {"st^*r.*", true, "st*r", ".c", true},
+      {"a^^%", true, "a^b", "", true},
+      {"a^^%", true, "aXb", "", false},
+      {"[A^*]B.C", false, "b", ".c", true},
+      {"x.^*", false, "x", ".c", false},
+      {"x.^*", false, "x", ".*", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.spec);
@@ -275,8 +313,8 @@ TEST(Escape, Forms) {
   const std::vector<Case> cases = {
       {"notes.txt", "notes^.txt"},
       {"my file", "my^_file"},
-      {".,;[]%^&:!'()<>=+\"/", "^.^,^;^[^]^%^^^&^:^!^'^(^)^<^>^=^+^\"^/"},
-      {"*-$_~#@?`{|}\\09azAZ", "*-$_~#@?`{|}\\09azAZ"},
+      {".,;[]%*^&:!'()<>=+\"/", "^.^,^;^[^]^%^*^^^&^:^!^'^(^)^<^>^=^+^\"^/"},
+      {"-$_~#@?`{|}\\09azAZ", "-$_~#@?`{|}\\09azAZ"},
       {"\t\x1f\x7f"s + '\0', "^09^1F^7F^00"},
       {"é\u00ff", "^E9^FF"},
       {"\u0100\u4e2d\uffff", "^U0100^U4E2D^UFFFF"},
@@ -340,6 +378,7 @@ TEST(Escape, RoundTrip) {
       "trailing.",
       " lead and trail ",
       "*wild%",
+      "[brackets]<too>",
       std::string(300, 'x'),
   };
   for (const auto& n : names) {
@@ -347,7 +386,6 @@ TEST(Escape, RoundTrip) {
     std::string shown = Escape(n);
     EXPECT_EQ(Unescape(shown), n);
     for (char c : shown) EXPECT_TRUE(c > ' ' && c < 0x7F) << duzevavad::Quote(shown);
-    if (n.find_first_of("[]<>") != std::string::npos) continue;
     auto back = Parse(EntryName(n, false));
     ASSERT_TRUE(back.has_value()) << back.error().Text();
     auto [name, type] = SplitName(n);
@@ -355,6 +393,12 @@ TEST(Escape, RoundTrip) {
     EXPECT_EQ(back->type, type);
     EXPECT_EQ(back->version, "1");
     EXPECT_TRUE(back->Match(name, type));
+    // What is shown names that file alone: no character of it is a wildcard. (An empty
+    // name, as of .profile, stands for every name outside DELETE.)
+    EXPECT_FALSE(back->HasWild());
+    if (!name.empty()) {
+      EXPECT_FALSE(back->Match(std::string(name) + "x", type));
+    }
   }
 }
 

@@ -241,6 +241,16 @@ class PosixFiles final : public Files, public Chmoder, public Linker {
     return {};
   }
 
+  Result<void> Truncate(std::string_view path, int64_t size) override {
+    std::string p(path);
+    int r;
+    do {
+      r = ::truncate(p.c_str(), static_cast<off_t>(size));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) return errnoError("truncate", p, errno);
+    return {};
+  }
+
   Result<FileInfo> Stat(std::string_view path) override {
     std::string p(path);
     struct stat st {};

@@ -28,7 +28,7 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
   FakeFiles() { nodes_["/"] = std::make_shared<Node>(Node{Kind::Dir, {}, 0755, now, now, nextIndex_++}); }
 
   // Every later call of op ("chtimes", "lstat", "mkdir", "open", "readdir", "remove",
-  // "rename", "stat", "chmod", "readlink", "symlink") on path fails with err; an empty
+  // "rename", "stat", "truncate", "chmod", "readlink", "symlink") on path fails with err; an empty
   // path means every path. For rename the path is the old one.
   void Fail(std::string op, std::string path, Error err) {
     failures_.push_back({std::move(op), path.empty() ? std::string() : key(path), std::move(err)});
@@ -147,6 +147,16 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
       }
     }
     nodes_.merge(moved);
+    return {};
+  }
+
+  Result<void> Truncate(std::string_view path, int64_t size) override {
+    if (auto e = failure("truncate", path)) return *e;
+    auto n = follow("truncate", path);
+    if (!n) return n.error();
+    if ((*n)->kind == Kind::Dir) return PathError(ErrFile, "truncate", path, "is a directory");
+    (*n)->data.resize(static_cast<size_t>(size));
+    (*n)->mtime = now;
     return {};
   }
 

@@ -309,6 +309,20 @@ class WindowsFiles final : public Files, public Chmoder, public Linker {
     return {};
   }
 
+  Result<void> Truncate(std::string_view path, int64_t size) override {
+    std::string host = HostPath(path);
+    HANDLE h = CreateFileW(Widen(host).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return winError("truncate", host, GetLastError());
+    LARGE_INTEGER at;
+    at.QuadPart = size;
+    BOOL ok = SetFilePointerEx(h, at, nullptr, FILE_BEGIN) && SetEndOfFile(h);
+    DWORD code = GetLastError();
+    CloseHandle(h);
+    if (!ok) return winError("truncate", host, code);
+    return {};
+  }
+
   Result<FileInfo> Stat(std::string_view path) override {
     if (isRoot(path)) return RootInfo();
     return statHost("stat", HostPath(path), SlashBase(CleanSlashPath(path)), true);

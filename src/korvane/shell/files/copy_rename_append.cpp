@@ -53,26 +53,43 @@ std::optional<Operands> operands(Shell& sh, const cli::Line& line, std::string_v
   return Operands{std::move(*inputs), std::move(*output)};
 }
 
-// Which side of a copy failed.
-enum class Side { Target, Source, Interrupted };
+// Which side of a copy failed: the target, opening the source, reading it, or Ctrl-C.
+enum class Side { Target, SourceOpen, Source, Interrupted };
 
 struct CopyError {
   Side side;
   Error err;
 };
 
+// The file a symbolic link leads to, through any chain of links; a relative target is
+// taken from the link's directory. Nothing when the chain does not end (a loop).
+std::optional<std::string> linkedFile(Shell& sh, std::string path) {
+  const auto style = sh.mapper.Style();
+  for (int hops = 0; hops < 40; ++hops) {
+    auto info = sh.fs.Lstat(path);
+    if (!info || (info->mode & hollin::kModeSymlink) == 0) return path;
+    auto target = sh.fs.Readlink(path);
+    if (!target || target->empty()) return std::nullopt;
+    const bool absolute = spec::IsSeparator(target->front(), style) || !spec::VolumeName(*target, style).empty();
+    path = absolute ? spec::CleanPath(*target, style) : spec::JoinPath(spec::ParentPath(path, style), *target, style);
+  }
+  return std::nullopt;
+}
+
 // A file written under a temporary name beside its target and put in its place by
-// Commit. Targets that exist as something other than a plain file (a link, a device, a
-// pipe) are written in place instead: renaming over them would replace the link or the
-// device rather than write to it.
+// Commit. A target that is a symbolic link is written beside the file the link leads to,
+// which is replaced, so the link stays a link. Targets that exist as something other than
+// a plain file (a device, a pipe) are written in place instead: renaming over them would
+// replace the device rather than write to it.
 class Staged {
  public:
   // Opens the target for writing; perm is used for a new file. An existing target must
   // be writable: it is opened for writing (not emptied) first, so a read-only target is
   // refused as it would be when written in place. The error of opening.
   static Result<std::unique_ptr<Staged>> Open(Shell& sh, const std::string& target, hollin::FileMode perm) {
-    auto staged = std::unique_ptr<Staged>(new Staged(sh, target));
-    auto link = sh.fs.Lstat(target);
+    auto real = linkedFile(sh, target);
+    auto staged = std::unique_ptr<Staged>(new Staged(sh, real ? *real : target));
+    auto link = sh.fs.Lstat(staged->target_);
     if (link) {
       if ((link->mode & hollin::kModeType) != 0) {
         auto file = sh.fs.OpenFile(
@@ -209,7 +226,7 @@ Result<int64_t> pump(Shell& sh, hollin::File& in, char* buf, Put put, std::optio
 // times and other attributes are not copied.
 std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const std::string& target, char* buf) {
   auto in = sh.fs.Open(source);
-  if (!in) return CopyError{Side::Source, in.error()};
+  if (!in) return CopyError{Side::SourceOpen, in.error()};
   auto info = sh.fs.Stat(source);
   hollin::FileMode perm = info ? info->mode & hollin::kModePerm : 0644;
   auto out = Staged::Open(sh, target, perm);
@@ -290,8 +307,8 @@ Target targetOf(Shell& sh, OutputDir& out, const spec::Spec& output, const spec:
     name = nt.name;
     type = nt.type;
   }
-  if (output.hasName && output.name != "*") name = output.name;
-  if (output.hasType && output.type != ".*") type = output.type;
+  if (output.hasName && output.namePattern != "*") name = output.name;
+  if (output.hasType && output.typePattern != ".*") type = output.type;
   if (f.entry.isDir && spec::Upper(type) == ".DIR") type = ".";
   std::string hostName = type == "." || type.empty() ? name : name + type;
   std::string spelled = out.spelling(hostName, keep);
@@ -307,23 +324,33 @@ Target targetOf(Shell& sh, OutputDir& out, const spec::Spec& output, const spec:
   return {next.path, sh.mapper.SpecDir(out.dir()) + spec::DisplayVersion(name, shownType, next.version)};
 }
 
-// Reports a copy of one file that failed, on either side, as the target that could not
-// be written (the host's text names the file and the cause); the verb is COPY or RENAME.
-// Ctrl-C only sets the status.
-void reportCopy(Shell& sh, std::string_view verb, const CopyError& e, const std::string& target) {
-  if (e.side == Side::Interrupted) {
-    sh.status = status::kAbort;
-    return;
+// Reports a copy of one file that failed: the input that could not be opened or read, or
+// the target that could not be written; the verb is COPY or RENAME. Ctrl-C only sets the
+// status.
+void reportCopy(Shell& sh, std::string_view verb, const CopyError& e, const std::string& source,
+                const std::string& target) {
+  const std::string facility = "%" + std::string(verb);
+  switch (e.side) {
+    case Side::Interrupted:
+      sh.status = status::kAbort;
+      return;
+    case Side::SourceOpen:
+      sh.report(status::kPrivilege, {facility + "-E-OPENIN, error opening " + source + " as input", prv(e.err)});
+      return;
+    case Side::Source:
+      sh.report(status::kPrivilege, {facility + "-E-READERR, error reading " + source, prv(e.err)});
+      return;
+    case Side::Target:
+      sh.report(status::kPrivilege, {facility + "-E-OPENOUT, error opening " + target + " as output", prv(e.err)});
+      return;
   }
-  sh.report(status::kPrivilege,
-            {"%" + std::string(verb) + "-E-OPENOUT, error opening " + target + " as output", prv(e.err)});
 }
 
 // RENAME of a file to another device: copied (keeping its permission bits and
 // modification time), and the source removed only after the copy is complete.
 void moveAcross(Shell& sh, const spec::Found& f, const Target& t, bool log, char* buf) {
   if (auto failed = copyFile(sh, f.path, t.path, buf)) {
-    reportCopy(sh, "RENAME", *failed, t.display);
+    reportCopy(sh, "RENAME", *failed, sh.mapper.FullName(f.dir, f.entry), t.display);
     return;
   }
   if (auto info = sh.fs.Stat(f.path)) {
@@ -371,6 +398,7 @@ void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::S
         case Side::Target:
           sh.report(status::kPrivilege, {"%COPY-E-WRITEERR, error writing " + targetName, prv(failed->err)});
           break;
+        case Side::SourceOpen:
         case Side::Source:
           sh.report(status::kPrivilege,
                     {"%COPY-E-READERR, error reading " + sh.mapper.FullName(f.dir, f.entry), prv(failed->err)});
@@ -391,6 +419,17 @@ void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::S
     return;
   }
   sh.status = status::kNormal;
+}
+
+// Whether renaming source to target would put a file in place of itself: the target is
+// the source, or the file the source (a link) points to, which the rename would replace by
+// a link to itself. Only a change of the case of a name may rename a file onto itself, on
+// a host that does not tell case apart.
+bool renamesOntoItself(Shell& sh, const std::string& source, const std::string& target) {
+  if (!sh.fs.SameFile(source, target)) return false;
+  auto link = sh.fs.Lstat(source);
+  const bool isLink = link && (link->mode & hollin::kModeSymlink) != 0;
+  return isLink || source == target || spec::Upper(source) != spec::Upper(target);
 }
 
 void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
@@ -431,9 +470,7 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
     return;
   }
   OutputDir out(sh, *dir);
-  const bool wildOut = output.name.find_first_of("*%") != std::string::npos ||
-                       output.type.find_first_of("*%") != std::string::npos;
-  if (!rename && files.size() > 1 && output.hasName && !wildOut) {
+  if (!rename && files.size() > 1 && output.hasName && !output.HasWildName()) {
     concatenate(sh, files, output, out, log, buf.get());
     return;
   }
@@ -441,6 +478,10 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
   for (const spec::Found& f : files) {
     Target t = targetOf(sh, out, output, f, rename ? f.path : std::string());
     if (rename) {
+      if (renamesOntoItself(sh, f.path, t.path)) {
+        sh.report(status::kLocked, {"%RENAME-E-OPENOUT, error opening " + t.display + " as output", kFlk});
+        continue;
+      }
       auto moved = sh.fs.Rename(f.path, t.path);
       if (!moved && moved.error().Is(hollin::ErrCrossDevice) && !f.entry.isDir) {
         moveAcross(sh, f, t, log, buf.get());
@@ -464,7 +505,7 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
       continue;
     }
     if (auto failed = copyFile(sh, f.path, t.path, buf.get())) {
-      reportCopy(sh, "COPY", *failed, t.display);
+      reportCopy(sh, "COPY", *failed, sh.mapper.FullName(f.dir, f.entry), t.display);
       if (failed->side == Side::Interrupted) return;
       continue;
     }
@@ -514,7 +555,9 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
   const std::string shown = sh.fullSpec(output) + output.version;
-  const bool isNew = !sh.fs.Stat(*path) && line->Has("NEW_VERSION");
+  auto before = sh.fs.Stat(*path);
+  const bool isNew = !before && line->Has("NEW_VERSION");
+  const int64_t oldSize = before ? before->size : 0;
   for (const spec::Found& f : files) {
     if (sh.fs.SameFile(f.path, *path)) {
       sh.report(status::kLocked, {"%APPEND-E-OPENOUT, error opening " + shown + " as output", kFlk});
@@ -537,13 +580,27 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
   }
   if (isNew && log) sh.write(Format("%%APPEND-I-CREATED, %s created\n", display.c_str()));
 
+  // An APPEND that does not complete takes back what it wrote: the target gets its old
+  // length again, and a target it made goes. The failure's two lines are given (none for
+  // Ctrl-C); a target that cannot be put back adds a line that says so.
+  auto undo = [&](const std::string& main, const std::string& detail, uint32_t code) {
+    (void)out->Close();
+    auto back = isNew ? sh.fs.Remove(*path) : sh.fs.Truncate(*path, oldSize);
+    const std::string kept =
+        back ? std::string() : "%APPEND-W-NOTUNDONE, " + display + " keeps a partial tail, " + back.error().Text();
+    if (!main.empty() && !kept.empty()) return sh.report(code, {main, detail, kept});
+    if (!main.empty()) return sh.report(code, {main, detail});
+    if (!kept.empty()) return sh.report(code, {kept});
+    sh.status = code;
+  };
+
   std::unique_ptr<char[]> buf(new char[kChunk]);
   for (size_t i = 0; i < files.size(); ++i) {
     const spec::Found& f = files[i];
     const std::string name = sh.mapper.FullName(f.dir, f.entry);
     auto in = sh.fs.Open(f.path);
     if (!in) {
-      sh.report(status::kPrivilege, {"%APPEND-E-OPENIN, error opening " + name + " as input", prv(in.error())});
+      undo("%APPEND-E-OPENIN, error opening " + name + " as input", prv(in.error()), status::kPrivilege);
       return;
     }
     int64_t records = 0;
@@ -571,17 +628,17 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
     }
     if (failed) {
       switch (failed->side) {
+        case Side::SourceOpen:
         case Side::Source:
-          sh.report(status::kPrivilege, {"%APPEND-E-OPENIN, error opening " + name + " as input", prv(failed->err)});
+          undo("%APPEND-E-READERR, error reading " + name, prv(failed->err), status::kPrivilege);
           break;
         case Side::Target:
-          sh.report(status::kPrivilege, {"%APPEND-E-WRITEERR, error writing " + display, prv(failed->err)});
+          undo("%APPEND-E-WRITEERR, error writing " + display, prv(failed->err), status::kPrivilege);
           break;
         case Side::Interrupted:
-          sh.status = status::kAbort;
+          undo({}, {}, status::kAbort);
           break;
       }
-      (void)out->Close();
       return;
     }
     if (!log) continue;
@@ -595,7 +652,7 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
     }
   }
   if (auto closed = out->Close(); !closed) {
-    sh.report(status::kPrivilege, {"%APPEND-E-WRITEERR, error writing " + display, prv(closed.error())});
+    undo("%APPEND-E-WRITEERR, error writing " + display, prv(closed.error()), status::kPrivilege);
     return;
   }
   sh.status = status::kNormal;

@@ -69,6 +69,14 @@ char mayDelete(Shell& sh, bool ask, const std::string& name) {
   return confirm(sh, name + ", delete? [N]:");
 }
 
+// Whether a specification without a name is the name of a file whose whole name is its
+// type (.profile): a type without a wildcard. An empty name never stands for every name
+// in DELETE, so that a symbol that substitutes to nothing ('NAME';* or 'NAME'.TMP;*)
+// cannot widen a deletion to a whole directory.
+bool namesDotFile(const spec::Spec& s) {
+  return s.hasType && s.type != "." && !s.HasWildName();
+}
+
 }  // namespace
 
 void cmdCreate(Shell& sh, const cli::Line* line, std::string_view) {
@@ -123,11 +131,19 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
     sh.report(status::kSyntax, {"%DELETE-E-PARSEFAIL, error parsing " + line.params.front(), kSynLine});
     return;
   }
-  for (const spec::Spec& s : *parsed) {
+  for (spec::Spec& s : *parsed) {
     if (!s.hasVersion) {
       sh.report(status::kDelver, {"%DELETE-E-DELVER, explicit version number or wild card required"});
       return;
     }
+    if (!s.hasName && !namesDotFile(s)) {
+      sh.report(status::kNoName, {"%DELETE-E-NONAME, no file name in " + sh.fullSpec(s) + s.version,
+                                  "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name"});
+      return;
+    }
+    // A name shown as .profile;1 is typed back without a name: the empty name is the
+    // name here, not every name.
+    s.hasName = true;
   }
 
   sh.status = status::kNormal;

@@ -38,6 +38,7 @@ class FlakyFiles final : public hollin::Files, public hollin::Chmoder, public ho
   Result<std::vector<hollin::DirEntry>> ReadDir(std::string_view p) override { return f_.ReadDir(p); }
   Result<void> Remove(std::string_view p) override { return f_.Remove(p); }
   Result<void> Rename(std::string_view a, std::string_view b) override { return f_.Rename(a, b); }
+  Result<void> Truncate(std::string_view p, int64_t size) override { return f_.Truncate(p, size); }
   Result<hollin::FileInfo> Stat(std::string_view p) override { return f_.Stat(p); }
   Result<void> Chmod(std::string_view p, hollin::FileMode perm) override { return f_.Chmod(p, perm); }
   Result<std::string> Readlink(std::string_view p) override { return f_.Readlink(p); }
@@ -156,10 +157,21 @@ TEST(CopyFaults, InputUnreadableMidwayLeavesTheTargetAsItWas) {
   w.flaky.readRoom = 400 * 1024;
   w.run("COPY A.TXT B.TXT");
   EXPECT_EQ(w.err.Text(),
-            "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]B.TXT;1 as output\n"
+            "%COPY-E-READERR, error reading ROOT:[home.bob.work]A.TXT;1\n"
             "-RMS-E-PRV, read /home/bob/work/A.TXT: input/output error\n");
   EXPECT_EQ(w.files.Content(at("B.TXT")), "old\n");
   EXPECT_EQ(w.names(), (std::vector<std::string>{"A.TXT", "B.TXT"}));
+}
+
+TEST(CopyFaults, InputThatCannotBeOpenedIsNamed) {
+  World w;
+  w.files.AddFile(at("A.TXT"), "alpha\n");
+  w.files.Fail("open", at("A.TXT"), hollin::PathError(hollin::ErrPermission, "open", at("A.TXT"), "permission denied"));
+  w.run("COPY A.TXT B.TXT");
+  EXPECT_EQ(w.err.Text(),
+            "%COPY-E-OPENIN, error opening ROOT:[home.bob.work]A.TXT;1 as input\n"
+            "-RMS-E-PRV, open /home/bob/work/A.TXT: permission denied\n");
+  EXPECT_EQ(w.names(), (std::vector<std::string>{"A.TXT"}));
 }
 
 TEST(CopyFaults, TargetThatCannotTakeThePlaceOfTheOld) {
@@ -285,6 +297,69 @@ TEST(CopyTargets, PermissionsAndLinks) {
   EXPECT_EQ(w.files.Content(at("REAL.TXT")), "alpha\n");
 }
 
+// The file a link leads to is written beside itself and replaced whole, so a copy that
+// fails leaves it as it was, and the link stays a link.
+TEST(CopyTargets, ALinkedFileIsReplacedWholeOrNotAtAll) {
+  for (bool fullDisk : {false, true}) {
+    SCOPED_TRACE(fullDisk ? "full disk" : "complete");
+    World w;
+    w.files.AddFile(at("A.TXT"), text(kBig));
+    w.files.AddFile(at("Sub/REAL.TXT"), "real\n", 0640);
+    ASSERT_TRUE(w.files.Symlink("Sub/HOP.TXT", at("LINK.TXT")));
+    ASSERT_TRUE(w.files.Symlink("REAL.TXT", at("Sub/HOP.TXT")));
+    if (fullDisk) w.flaky.writeRoom = 300 * 1024;
+    w.run("COPY A.TXT LINK.TXT");
+    EXPECT_EQ(w.err.Text(), fullDisk ? "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]LINK.TXT;1 as output\n"
+                                       "-RMS-E-PRV, write /home/bob/work/Sub/REAL.TXT: no space left on device\n"
+                                     : "");
+    EXPECT_EQ(w.files.Content(at("Sub/REAL.TXT")), fullDisk ? "real\n" : text(kBig));
+    EXPECT_EQ(w.files.Stat(at("Sub/REAL.TXT"))->mode & hollin::kModePerm, 0640u);
+    EXPECT_NE(w.files.Lstat(at("LINK.TXT"))->mode & hollin::kModeSymlink, 0u);
+    EXPECT_NE(w.files.Lstat(at("Sub/HOP.TXT"))->mode & hollin::kModeSymlink, 0u);
+    EXPECT_EQ(w.names(at("Sub")), (std::vector<std::string>{"HOP.TXT", "REAL.TXT"}));
+  }
+}
+
+// RENAME of a link onto the file it leads to, or of a file onto itself, would leave a
+// link to itself or nothing at all: refused like COPY and APPEND refuse it.
+TEST(RenameTargets, OntoItselfIsRefused) {
+  struct Case {
+    std::string_view command, err;
+  };
+  const Case cases[] = {
+      {"RENAME LINK.TXT A.TXT",
+       "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
+       "-RMS-E-FLK, file currently locked by another user\n"},
+      {"RENAME [.SUB]UP.TXT A.TXT",
+       "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
+       "-RMS-E-FLK, file currently locked by another user\n"},
+      {"RENAME A.TXT A.TXT",
+       "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
+       "-RMS-E-FLK, file currently locked by another user\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    World w;
+    w.files.AddFile(at("A.TXT"), "precious\n");
+    ASSERT_TRUE(w.files.Symlink("A.TXT", at("LINK.TXT")));
+    w.files.AddDir(at("SUB"));
+    ASSERT_TRUE(w.files.Symlink("../A.TXT", at("SUB/UP.TXT")));
+    w.run(c.command);
+    EXPECT_EQ(w.err.Text(), c.err);
+    EXPECT_EQ(w.sh->status, status::kLocked);
+    EXPECT_EQ(w.files.Content(at("A.TXT")), "precious\n");
+    EXPECT_EQ(w.files.Lstat(at("A.TXT"))->mode & hollin::kModeSymlink, 0u);
+    EXPECT_EQ(w.names(), (std::vector<std::string>{"A.TXT", "LINK.TXT", "SUB"}));
+  }
+  // A link renamed onto another name stays a link.
+  World w;
+  w.files.AddFile(at("A.TXT"), "precious\n");
+  ASSERT_TRUE(w.files.Symlink("A.TXT", at("LINK.TXT")));
+  w.run("RENAME LINK.TXT OTHER.TXT");
+  EXPECT_EQ(w.err.Text(), "");
+  EXPECT_EQ(w.names(), (std::vector<std::string>{"A.TXT", "OTHER.TXT"}));
+}
+
 TEST(RenameAcrossDevices, CopiesThenRemovesTheSource) {
   World w;
   w.files.AddFile(at("A.TXT"), text(kBig), 0640);
@@ -366,7 +441,7 @@ TEST(AppendFaults, StopsAtTheFirstFailure) {
        "-RMS-E-PRV, write /home/bob/work/OUT.TXT: no space left on device\n",
        ""},
       {"second input unreadable", false,
-       "%APPEND-E-OPENIN, error opening ROOT:[home.bob.work]B.TXT;1 as input\n"
+       "%APPEND-E-READERR, error reading ROOT:[home.bob.work]B.TXT;1\n"
        "-RMS-E-PRV, read /home/bob/work/B.TXT: input/output error\n",
        "%APPEND-S-APPENDED, ROOT:[home.bob.work]A.TXT;1 appended to ROOT:[home.bob.work]OUT.TXT;1 (1 record)\n"},
   };
@@ -382,8 +457,49 @@ TEST(AppendFaults, StopsAtTheFirstFailure) {
     w.run("APPEND/LOG A.TXT,B.TXT,C.TXT OUT.TXT");
     EXPECT_EQ(w.err.Text(), c.err);
     EXPECT_EQ(w.out.Text(), c.out);
-    EXPECT_EQ(w.files.Content(at("OUT.TXT")), c.fullDisk ? "out\nal" : "out\nalpha\n");
+    // An APPEND that does not complete gives the target its old length back.
+    EXPECT_EQ(w.files.Content(at("OUT.TXT")), "out\n");
   }
+}
+
+TEST(AppendFaults, NothingIsLeftOfAnAppendThatDidNotComplete) {
+  struct Case {
+    std::string_view name, command;
+    bool interrupt, existed;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", "APPEND A.TXT OUT.TXT", true, true},
+      {"full disk, new target", "APPEND/NEW_VERSION A.TXT OUT.TXT", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.files.AddFile(at("A.TXT"), text(kBig));
+    if (c.existed) w.files.AddFile(at("OUT.TXT"), "out\n");
+    if (!c.interrupt) w.flaky.writeRoom = 300 * 1024;
+    w.sh->interrupted.store(c.interrupt);
+    w.sh->execute(c.command, false);
+    EXPECT_FALSE(w.sh->status & 1);
+    EXPECT_EQ(w.exists("OUT.TXT"), c.existed);
+    if (c.existed) {
+      EXPECT_EQ(w.files.Content(at("OUT.TXT")), "out\n");
+    }
+  }
+}
+
+TEST(AppendFaults, ATargetThatCannotBePutBackIsReported) {
+  World w;
+  w.files.AddFile(at("A.TXT"), "alpha\n");
+  w.files.AddFile(at("OUT.TXT"), "out\n");
+  w.flaky.writeRoom = 2;
+  w.files.Fail("truncate", at("OUT.TXT"),
+               hollin::PathError(hollin::ErrPermission, "truncate", at("OUT.TXT"), "permission denied"));
+  w.run("APPEND A.TXT OUT.TXT");
+  EXPECT_EQ(w.err.Text(),
+            "%APPEND-E-WRITEERR, error writing ROOT:[home.bob.work]OUT.TXT;1\n"
+            "-RMS-E-PRV, write /home/bob/work/OUT.TXT: no space left on device\n"
+            "%APPEND-W-NOTUNDONE, ROOT:[home.bob.work]OUT.TXT;1 keeps a partial tail, truncate "
+            "/home/bob/work/OUT.TXT: permission denied\n");
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ class FullDisk final : public hollin::Files {
   duzevavad::Result<void> Rename(std::string_view from, std::string_view to) override {
     return inner_.Rename(from, to);
   }
+  duzevavad::Result<void> Truncate(std::string_view path, int64_t size) override {
+    return inner_.Truncate(path, size);
+  }
   duzevavad::Result<hollin::FileInfo> Stat(std::string_view path) override { return inner_.Stat(path); }
 
  private:
@@ -188,6 +191,75 @@ TEST(Delete, DelverDeletesNothing) {
     EXPECT_TRUE(f.exists(at("a.txt")));
     EXPECT_TRUE(f.exists(at("b.txt")));
   }
+}
+
+// A specification without a name (often a symbol that substituted to nothing) never
+// stands for every name: it is refused and nothing is deleted, also the procedure that runs.
+TEST(Delete, WithoutANameDeletesNothing) {
+  struct Case {
+    std::string_view line, err;
+  };
+  constexpr Case kCases[] = {
+      {"DELETE ;*",
+       "%DELETE-E-NONAME, no file name in ROOT:[home.bob.work].;*\n"
+       "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name\n"},
+      {"DELETE [];*",
+       "%DELETE-E-NONAME, no file name in ROOT:[home.bob.work].;*\n"
+       "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name\n"},
+      {"DELETE [...];",
+       "%DELETE-E-NONAME, no file name in ROOT:[home.bob.work].;\n"
+       "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name\n"},
+      {"DELETE SYS$LOGIN:;*",
+       "%DELETE-E-NONAME, no file name in ROOT:[home.bob].;*\n"
+       "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name\n"},
+      {"DELETE A.TXT;1,.*;*",
+       "%DELETE-E-NONAME, no file name in ROOT:[home.bob.work].*;*\n"
+       "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name\n"},
+      {"DELETE .;*",
+       "%DELETE-E-NONAME, no file name in ROOT:[home.bob.work].;*\n"
+       "-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name\n"},
+      // A type without a name names the file whose whole name it is, and no other.
+      {"DELETE .TMP;*",
+       "%DELETE-W-SEARCHFAIL, error searching for ROOT:[home.bob.work].TMP;*\n"
+       "-RMS-E-FNF, file not found\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Fixture f;
+    f.files.AddFile(at("a.txt"), "a");
+    f.files.AddFile(at("b.tmp"), "b");
+    f.files.AddFile(at("sub/c.tmp"), "c");
+    f.files.AddFile("/home/bob/login.com", "$ EXIT\n");
+    f.run(c.line);
+    EXPECT_EQ(f.err.Text(), c.err);
+    EXPECT_FALSE(f.sh->status & 1);
+    for (std::string_view name : {"a.txt", "b.tmp", "sub/c.tmp"}) EXPECT_TRUE(f.exists(at(name))) << name;
+    EXPECT_TRUE(f.exists("/home/bob/login.com"));
+  }
+}
+
+TEST(Delete, ANameShownWithoutANameIsTypedBack) {
+  Fixture f;
+  f.files.AddFile(at(".profile"), "p");
+  f.files.AddFile(at("x.profile"), "x");
+  f.run("DELETE .profile;1");
+  EXPECT_EQ(f.err.Text(), "");
+  EXPECT_FALSE(f.exists(at(".profile")));
+  EXPECT_TRUE(f.exists(at("x.profile")));
+}
+
+TEST(Delete, AnEscapedWildcardIsOnlyItself) {
+  Fixture f;
+  f.files.AddFile(at("per%cent.txt"), "p");
+  f.files.AddFile(at("perXcent.txt"), "x");
+  f.files.AddFile(at("st*r.txt"), "s");
+  f.files.AddFile(at("stXYr.txt"), "y");
+  f.run("DELETE per^%cent.txt;1,st^*r.txt;1");
+  EXPECT_EQ(f.err.Text(), "");
+  EXPECT_FALSE(f.exists(at("per%cent.txt")));
+  EXPECT_TRUE(f.exists(at("perXcent.txt")));
+  EXPECT_FALSE(f.exists(at("st*r.txt")));
+  EXPECT_TRUE(f.exists(at("stXYr.txt")));
 }
 
 TEST(Delete, ConfirmAsksForEachEntry) {
