@@ -574,3 +574,46 @@ $ DIRECTORY/OUTPUT=ROOT:[dev]full. A.TXT
 $ SHOW SYMBOL $STATUS
   $STATUS == "%X1001C04A"
 exit: 2
+
+=== every name shown can be typed back and names that file alone
+file: per%cent.txt
+| percent
+file: perXcent.txt
+| x
+file: st*r.txt
+| star
+file: a!b.txt
+| bang
+file: q"x.txt
+| quote
+file: br[x].txt
+| bracket
+$ DIRECTORY/NOHEADING/NOTRAILING
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\^!b\.txt;1
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]br\^\[x\^\]\.txt;1
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]per\^%cent\.txt;1
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]perXcent\.txt;1
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]q\^"x\.txt;1
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]st\^\*r\.txt;1
+$ TYPE per^%cent.txt;1,st^*r.txt;1,a^!b.txt;1,q^"x.txt;1,br^[x^].txt;1 ! a comment
+percent
+ 
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]st\^\*r\.txt;1
+ 
+star
+ 
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\^!b\.txt;1
+ 
+bang
+ 
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]q\^"x\.txt;1
+ 
+quote
+ 
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]br\^\[x\^\]\.txt;1
+ 
+bracket
+$ DELETE per^%cent.txt;1
+$ DIRECTORY/NOHEADING/NOTRAILING per*.*
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]perXcent\.txt;1
+exit: 0

@@ -197,7 +197,7 @@ file: big.com
 | $ SHOW SYMBOL X
 $ @BIG
 %DCL-W-IVVERB, unrecognized command verb - check validity and spelling
-~  \\\x01\x02\\
+ \^01^02\
   X = "start"
 exit: 1
 

@@ -4,12 +4,50 @@
 
 #include <utility>
 
+#include "duzevavad/base/utf8.h"
+
 namespace duzevavad::hollin {
+
+std::string PrintableText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  auto escape = [&](unsigned code) {
+    out += '^';
+    out += kHex[(code >> 4) & 0xF];
+    out += kHex[code & 0xF];
+  };
+  for (size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b < 0x20 || b == 0x7F) {
+        escape(b);
+      } else {
+        out += static_cast<char>(b);
+      }
+      ++i;
+      continue;
+    }
+    auto d = utf8::Decode(text.substr(i));
+    if (!d.valid) {
+      escape(b);
+      ++i;
+      continue;
+    }
+    if (d.rune < 0xA0) {
+      escape(d.rune);
+    } else {
+      out.append(text.substr(i, d.size));
+    }
+    i += d.size;
+  }
+  return out;
+}
 
 Error PathError(const ErrorKind& kind, std::string_view op, std::string_view path, std::string_view cause) {
   std::string text(op);
   text += ' ';
-  text += path;
+  text += PrintableText(path);
   text += ": ";
   text += cause;
   return Error(kind, std::move(text));

@@ -28,11 +28,19 @@ inline constexpr ErrorKind ErrNotDir{"not a directory"};
 inline constexpr ErrorKind ErrNotSupported{"not supported by these files"};
 // A rename between two devices (volumes), which the host cannot do in one step.
 inline constexpr ErrorKind ErrCrossDevice{"cross-device link"};
+// A name the host cannot take as it is (one holding a NUL, which would cut it short).
+inline constexpr ErrorKind ErrBadName{"invalid file name"};
 // Every other failure of the host.
 inline constexpr ErrorKind ErrFile{"file error"};
 
-// An error of kind with the text "op path: cause".
+// An error of kind with the text "op path: cause", the path as PrintableText shows it.
 Error PathError(const ErrorKind& kind, std::string_view op, std::string_view path, std::string_view cause);
+
+// The text with every character that could steer a terminal shown as names are shown: a
+// control character (below 32), DEL, a C1 control (U+0080 to U+009F) and each byte that
+// is not UTF-8 become a caret and two upper-case hex digits (ESC is ^1B, NUL ^00).
+// Everything else, also other UTF-8 characters, is kept.
+std::string PrintableText(std::string_view text);
 
 // A file's mode: the nine permission bits (owner, group, world; read 4, write 2,
 // execute 1 in each octal digit) in the low bits and the kind in high bits. Also the

@@ -1,6 +1,8 @@
 // The interpreter's file system over any Files.
 #include "duzevavad/hollin/fsys.h"
 
+#include <optional>
+
 #include "duzevavad/hollin/paths.h"
 
 namespace duzevavad::hollin {
@@ -8,17 +10,27 @@ namespace {
 
 constexpr std::string_view kNotSupported = "not supported by these files";
 
+// The host reads a name up to its first NUL, so a name holding one would name another
+// file (a.txt<NUL>.new is a.txt): such a name is refused before it reaches the host.
+std::optional<Error> nulIn(std::string_view op, std::string_view path) {
+  if (path.find('\0') == std::string_view::npos) return std::nullopt;
+  return PathError(ErrBadName, op, path, "a file name cannot hold a NUL character");
+}
+
 }  // namespace
 
 Result<std::unique_ptr<File>> Fsys::Open(std::string_view path) {
+  if (auto e = nulIn("open", path)) return *e;
   return f_.OpenFile(name_(path), OpenFlag::ReadOnly, 0);
 }
 
 Result<std::unique_ptr<File>> Fsys::Create(std::string_view path) {
+  if (auto e = nulIn("open", path)) return *e;
   return f_.OpenFile(name_(path), OpenFlag::ReadWrite | OpenFlag::Create | OpenFlag::Truncate, 0666);
 }
 
 Result<std::unique_ptr<File>> Fsys::OpenFile(std::string_view path, OpenFlag flags, FileMode perm) {
+  if (auto e = nulIn("open", path)) return *e;
   return f_.OpenFile(name_(path), flags, perm);
 }
 
@@ -40,6 +52,7 @@ Result<std::string> Fsys::ReadFile(std::string_view path) {
 }
 
 Result<void> Fsys::WriteFile(std::string_view path, std::string_view data, FileMode perm) {
+  if (auto e = nulIn("open", path)) return *e;
   auto file = f_.OpenFile(name_(path), OpenFlag::WriteOnly | OpenFlag::Create | OpenFlag::Truncate, perm);
   if (!file) return file.error();
   auto written = (*file)->Write(data);
@@ -48,23 +61,46 @@ Result<void> Fsys::WriteFile(std::string_view path, std::string_view data, FileM
   return closed;
 }
 
-Result<FileInfo> Fsys::Stat(std::string_view path) { return f_.Stat(name_(path)); }
+Result<FileInfo> Fsys::Stat(std::string_view path) {
+  if (auto e = nulIn("stat", path)) return *e;
+  return f_.Stat(name_(path));
+}
 
-Result<FileInfo> Fsys::Lstat(std::string_view path) { return f_.Lstat(name_(path)); }
+Result<FileInfo> Fsys::Lstat(std::string_view path) {
+  if (auto e = nulIn("lstat", path)) return *e;
+  return f_.Lstat(name_(path));
+}
 
-Result<std::vector<DirEntry>> Fsys::ReadDir(std::string_view path) { return f_.ReadDir(name_(path)); }
+Result<std::vector<DirEntry>> Fsys::ReadDir(std::string_view path) {
+  if (auto e = nulIn("open", path)) return *e;
+  return f_.ReadDir(name_(path));
+}
 
-Result<void> Fsys::Remove(std::string_view path) { return f_.Remove(name_(path)); }
+Result<void> Fsys::Remove(std::string_view path) {
+  if (auto e = nulIn("remove", path)) return *e;
+  return f_.Remove(name_(path));
+}
 
 Result<void> Fsys::Chtimes(std::string_view path, std::optional<Time> access, std::optional<Time> modified) {
+  if (auto e = nulIn("chtimes", path)) return *e;
   return f_.Chtimes(name_(path), access, modified);
 }
 
-Result<void> Fsys::Rename(std::string_view from, std::string_view to) { return f_.Rename(name_(from), name_(to)); }
+Result<void> Fsys::Rename(std::string_view from, std::string_view to) {
+  if (auto e = nulIn("rename", from)) return *e;
+  if (auto e = nulIn("rename", to)) return *e;
+  return f_.Rename(name_(from), name_(to));
+}
 
-Result<void> Fsys::Truncate(std::string_view path, int64_t size) { return f_.Truncate(name_(path), size); }
+Result<void> Fsys::Truncate(std::string_view path, int64_t size) {
+  if (auto e = nulIn("truncate", path)) return *e;
+  return f_.Truncate(name_(path), size);
+}
 
-Result<void> Fsys::MkdirAll(std::string_view path, FileMode perm) { return mkdirAll(name_(path), perm); }
+Result<void> Fsys::MkdirAll(std::string_view path, FileMode perm) {
+  if (auto e = nulIn("mkdir", path)) return *e;
+  return mkdirAll(name_(path), perm);
+}
 
 Result<void> Fsys::mkdirAll(const std::string& path, FileMode perm) {
   if (auto fi = f_.Stat(path)) {
@@ -81,24 +117,29 @@ Result<void> Fsys::mkdirAll(const std::string& path, FileMode perm) {
 }
 
 Result<void> Fsys::Chmod(std::string_view path, FileMode perm) {
+  if (auto e = nulIn("chmod", path)) return *e;
   auto* c = dynamic_cast<Chmoder*>(&f_);
   if (c == nullptr) return PathError(ErrNotSupported, "chmod", path, kNotSupported);
   return c->Chmod(name_(path), perm);
 }
 
 Result<void> Fsys::Symlink(std::string_view target, std::string_view link) {
+  if (auto e = nulIn("symlink", link)) return *e;
+  if (auto e = nulIn("symlink", target)) return *e;
   auto* l = dynamic_cast<Linker*>(&f_);
   if (l == nullptr) return PathError(ErrNotSupported, "symlink", link, kNotSupported);
   return l->Symlink(target, name_(link));
 }
 
 Result<std::string> Fsys::Readlink(std::string_view path) {
+  if (auto e = nulIn("readlink", path)) return *e;
   auto* l = dynamic_cast<Linker*>(&f_);
   if (l == nullptr) return PathError(ErrNotSupported, "readlink", path, kNotSupported);
   return l->Readlink(name_(path));
 }
 
 bool Fsys::SameFile(std::string_view a, std::string_view b) {
+  if (nulIn("stat", a) || nulIn("stat", b)) return false;
   std::string pa = name_(a);
   std::string pb = name_(b);
   auto fa = f_.Stat(pa);

@@ -1,7 +1,9 @@
 // The interpreter's file system: a Files passed every path through a naming hook
 // first (the interpreter's host paths become slash paths), with the helpers every file
 // command shares (whole-file reads and writes, MkdirAll, SameFile) and the optional
-// capabilities turned into plain operations.
+// capabilities turned into plain operations. A path holding a NUL, which the host would
+// cut short there, is refused by every operation with ErrBadName ("open path: a file
+// name cannot hold a NUL character"); SameFile is false for it.
 #pragma once
 
 #include <functional>

@@ -159,7 +159,8 @@ class Processes {
 std::unique_ptr<Processes> OSProcesses();
 
 // The program search of LookPath over any store: isFile answers whether a shell path
-// names a file that may be run. Exposed for other Processes and for tests.
+// names a file that may be run. A name holding a NUL is refused with ErrBadName (of
+// files.h). Exposed for other Processes and for tests.
 Result<std::string> FindProgram(std::string_view name, const std::vector<std::string>& dirs,
                                 const std::vector<std::string>& extensions,
                                 const std::function<bool(const std::string&)>& isFile);

@@ -318,8 +318,10 @@ void Shell::report(uint32_t code, std::initializer_list<std::string_view> lines)
   status = code;
   (void)Out->Flush();
   std::string text;
+  // A name or a host's text in a message may hold anything a file name can: nothing of
+  // it may reach the terminal as a control sequence.
   for (auto l : lines) {
-    text.append(l);
+    text += duzevavad::hollin::PrintableText(l);
     text += '\n';
   }
   (void)Err->Write(text);

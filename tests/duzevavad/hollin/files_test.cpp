@@ -55,6 +55,27 @@ TEST(Blocks, SizesAndAllocation) {
   }
 }
 
+// Names and host texts in messages can steer no terminal.
+TEST(PrintableText, ControlsBecomeCaretEscapes) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string in, want;
+  };
+  const Case cases[] = {
+      {"plain /path/x.txt", "plain /path/x.txt"},
+      {"a\x1b[31mred\x1b]0;title\x07", "a^1B[31mred^1B]0;title^07"},
+      {"nul\0tab\tdel\x7f"s, "nul^00tab^09del^7F"},
+      {"c1 \xc2\x9b" "2J and \xc2\x85", "c1 ^9B2J and ^85"},
+      {"bad \x9b and \xff", "bad ^9B and ^FF"},
+      {"été 中 😀 ^ caret", "été 中 😀 ^ caret"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(PrintableText(c.in), c.want);
+  }
+  EXPECT_EQ(PathError(ErrFile, "open", "/x/\x1b[2J", "gone").Text(), "open /x/^1B[2J: gone");
+}
+
 TEST(RootInfo, Details) {
   FileInfo fi = RootInfo();
   EXPECT_EQ(fi.name, "/");
@@ -209,6 +230,13 @@ TEST_F(OSFilesTest, OpenFlags) {
   auto ro = fs->OpenFile(dir / "f", OpenFlag::ReadOnly, 0);
   ASSERT_TRUE(ro);
   EXPECT_FALSE((*ro)->Write("x"));
+}
+
+TEST_F(OSFilesTest, TruncateCutsAFileBack) {
+  ASSERT_TRUE(write(dir / "file", "0123456789"));
+  ASSERT_TRUE(fs->Truncate(dir / "file", 4));
+  EXPECT_EQ(fs->Stat(dir / "file")->size, 4);
+  EXPECT_TRUE(fs->Truncate(dir / "missing", 0).error().Is(ErrNotExist));
 }
 
 TEST_F(OSFilesTest, ChtimesAndChmod) {

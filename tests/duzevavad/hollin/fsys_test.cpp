@@ -29,6 +29,7 @@ class PlainFiles final : public Files {
   Result<std::vector<DirEntry>> ReadDir(std::string_view p) override { return f_.ReadDir(p); }
   Result<void> Remove(std::string_view p) override { return f_.Remove(p); }
   Result<void> Rename(std::string_view a, std::string_view b) override { return f_.Rename(a, b); }
+  Result<void> Truncate(std::string_view p, int64_t size) override { return f_.Truncate(p, size); }
   Result<FileInfo> Stat(std::string_view p) override { return f_.Stat(p); }
 
  private:
@@ -79,6 +80,43 @@ TEST_F(FsysTest, PathsPassTheHook) {
   EXPECT_EQ(fake.Stat("/c/data/g.txt")->modTime, when);
   ASSERT_TRUE(fsys.Remove("C:\\data\\g.txt"));
   EXPECT_TRUE(fake.Stat("/c/data/g.txt").error().Is(ErrNotExist));
+}
+
+// The host would read a name only up to a NUL (a.txt<NUL>.new is a.txt): refused, and
+// the file that the shorter name would reach is left alone.
+TEST_F(FsysTest, NameWithANulIsRefused) {
+  using namespace std::string_literals;
+  fake.AddFile("/c/a.txt", "keep");
+  const std::string bad = "C:\\a.txt\0.new"s;
+  auto status = [](auto r) -> Result<void> {
+    if (!r) return r.error();
+    return {};
+  };
+  const Result<void> results[] = {
+      status(fsys.Open(bad)),
+      status(fsys.Create(bad)),
+      status(fsys.OpenFile(bad, OpenFlag::WriteOnly | OpenFlag::Truncate, 0644)),
+      fsys.WriteFile(bad, "lost", 0644),
+      status(fsys.Stat(bad)),
+      status(fsys.Lstat(bad)),
+      status(fsys.ReadDir(bad)),
+      fsys.Remove(bad),
+      fsys.Truncate(bad, 0),
+      fsys.Rename("C:\\a.txt", bad),
+      fsys.Rename(bad, "C:\\b.txt"),
+      fsys.Chmod(bad, 0),
+      fsys.Symlink(bad, "C:\\ln"),
+      fsys.MkdirAll(bad, 0755),
+  };
+  for (const auto& r : results) {
+    ASSERT_FALSE(r);
+    EXPECT_TRUE(r.error().Is(ErrBadName)) << r.error().Text();
+  }
+  EXPECT_EQ(fsys.Open(bad).error().Text(), "open C:\\a.txt^00.new: a file name cannot hold a NUL character");
+  EXPECT_FALSE(fsys.SameFile(bad, "C:\\a.txt"));
+  EXPECT_EQ(fake.Content("/c/a.txt"), "keep");
+  EXPECT_FALSE(fake.Stat("/c/b.txt"));
+  EXPECT_FALSE(fake.Lstat("/c/ln"));
 }
 
 TEST_F(FsysTest, CreateAndOpen) {

@@ -296,6 +296,20 @@ TEST(Start, Failures) {
   auto q = OSProcesses()->Start(badDir);
   ASSERT_FALSE(q);
   EXPECT_TRUE(q.error().Is(ErrProcess)) << q.error().Text();
+  // The message names the directory that is missing, not the program.
+  EXPECT_NE(q.error().Text().find("no-such-dir (the working directory)"), std::string::npos) << q.error().Text();
+
+  // The host would cut a name short at a NUL and run or enter another one.
+  using namespace std::string_literals;
+  Cmd nul;
+  nul.Path = childPath() + "\0x"s;
+  nul.Args = {"hollin_child"};
+  auto r = OSProcesses()->Start(nul);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().Text().find("cannot hold a NUL character"), std::string::npos) << r.error().Text();
+  auto found = FindProgram("sh\0x"s, {"/bin"}, {""}, [](const std::string&) { return true; });
+  ASSERT_FALSE(found);
+  EXPECT_TRUE(found.error().Is(ErrBadName)) << found.error().Text();
 }
 
 TEST(Start, StopAndGroups) {

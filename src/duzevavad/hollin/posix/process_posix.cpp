@@ -14,6 +14,7 @@
 #include <system_error>
 #include <thread>
 
+#include "duzevavad/hollin/files.h"
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/hollin/process.h"
 #include "duzevavad/hollin/pumped_process.h"
@@ -234,8 +235,25 @@ std::vector<char*> cStrings(const std::vector<std::string>& list) {
 }
 
 Result<std::unique_ptr<Process>> startOnce(const Cmd& cmd, pid_t group) {
+  // The host reads each of these only up to a NUL: another program, directory or
+  // argument would be used.
+  bool nul = cmd.Path.find('\0') != std::string::npos || cmd.Dir.find('\0') != std::string::npos;
+  for (const std::string& arg : cmd.Args) nul = nul || arg.find('\0') != std::string::npos;
+  if (nul) {
+    return Error(ErrProcess, "start " + PrintableText(cmd.Path) +
+                                 ": a program name, argument or directory cannot hold a NUL character");
+  }
   std::string path = HostPath(cmd.Path);
   std::string dir = HostPath(cmd.Dir);
+  // A working directory that went away would fail the start with words about the
+  // program; say which directory it is.
+  if (!dir.empty()) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return processError("chdir", PrintableText(dir) + " (the working directory)", errno);
+    if (!S_ISDIR(st.st_mode)) {
+      return processError("chdir", PrintableText(dir) + " (the working directory)", ENOTDIR);
+    }
+  }
   // posix_spawn changes the directory before it looks for the program; a relative
   // program path is meant relative to this process's directory.
   if (!dir.empty() && !path.starts_with('/')) {

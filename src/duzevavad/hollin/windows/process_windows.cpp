@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "duzevavad/hollin/cmdline.h"
+#include "duzevavad/hollin/files.h"
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/hollin/process.h"
 #include "duzevavad/hollin/pumped_process.h"
@@ -257,6 +258,12 @@ std::wstring commandShell() {
 }
 
 Result<std::unique_ptr<Process>> startProcess(const Cmd& cmd) {
+  // The host reads these only up to a NUL: another program or directory would be used.
+  // (The command line builders refuse arguments that hold one.)
+  if (cmd.Path.find('\0') != std::string::npos || cmd.Dir.find('\0') != std::string::npos) {
+    return Error(ErrProcess, "start " + PrintableText(cmd.Path) +
+                                 ": a program name or directory cannot hold a NUL character");
+  }
   std::string path = HostPath(cmd.Path);
   std::vector<std::string> args = cmd.Args;
   if (args.empty()) args.push_back(path);
@@ -317,7 +324,15 @@ Result<std::unique_ptr<Process>> startProcess(const Cmd& cmd) {
                            &si.StartupInfo, &pi);
   DWORD code = GetLastError();
   DeleteProcThreadAttributeList(attrs);
-  if (!ok) return processError("start", path, code);
+  if (!ok) {
+    // A working directory that went away fails the start with words about the program;
+    // say which directory it is.
+    DWORD attrs = dir.empty() ? 0 : GetFileAttributesW(dir.c_str());
+    if (!dir.empty() && (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0)) {
+      return processError("chdir", PrintableText(HostPath(cmd.Dir)) + " (the working directory)", code);
+    }
+    return processError("start", path, code);
+  }
   CloseHandle(pi.hThread);
 
   closeHandle(pl.childIn);

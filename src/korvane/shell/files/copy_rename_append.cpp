@@ -185,7 +185,10 @@ class Staged {
     const auto style = sh_.mapper.Style();
     return withName(err, spec::BaseName(temp_, style), spec::BaseName(target_, style));
   }
-  static Error withName(const Error& err, const std::string& temp, const std::string& target) {
+  static Error withName(const Error& err, const std::string& tempName, const std::string& targetName) {
+    // The host's text shows names as PrintableText does.
+    const std::string temp = hollin::PrintableText(tempName);
+    const std::string target = hollin::PrintableText(targetName);
     std::string text = err.Text();
     if (size_t at = text.find(temp); at != std::string::npos) text.replace(at, temp.size(), target);
     return Error(err.Kind(), std::move(text), err.SharedPayload());

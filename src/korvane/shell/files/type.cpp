@@ -322,6 +322,15 @@ void typeInput(Shell& sh) {
   sh.status = status::kNormal;
 }
 
+// The second line of a file that could not be shown: the protection message when the host
+// refused access, else what really happened (a link that leads nowhere or in a circle, a
+// read error), in the host's words.
+std::string causeLine(const Error& err) {
+  if (err.Is(duzevavad::hollin::ErrPermission)) return "-RMS-E-PRV, insufficient privilege or file protection violation";
+  if (err.Is(duzevavad::hollin::ErrNotExist)) return "-RMS-E-FNF, file not found, " + err.Text();
+  return "-RMS-E-ACC, file access failed, " + err.Text();
+}
+
 }  // namespace
 
 void cmdType(Shell& sh, const cli::Line* line, std::string_view) {
@@ -385,8 +394,7 @@ void cmdType(Shell& sh, const cli::Line* line, std::string_view) {
       }
       auto shown = typer.run(f.path, sel);
       if (!shown) {
-        sh.report(status::kPrivilege, {"%TYPE-E-OPENIN, error opening " + name + " as input",
-                                       "-RMS-E-PRV, insufficient privilege or file protection violation"});
+        sh.report(status::kPrivilege, {"%TYPE-E-OPENIN, error opening " + name + " as input", causeLine(shown.error())});
         continue;
       }
       if (*shown == Shown::Stopped) return;
