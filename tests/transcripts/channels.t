@@ -232,3 +232,10 @@ $ @LONG
 ~ %DCL-E-OPENIN, error opening .*LONG.COM as input
 -RMS-E-RTB, record longer than 1048576 bytes, too large for user's buffer
 exit: 2
+
+=== a directory cannot be opened as a file
+$ CREATE/DIRECTORY [.SUB]
+$ OPEN/READ D SUB.
+~ %DCL-E-OPENIN, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]SUB\.; as input
+-RMS-E-PRV, open {{TMP}}/SUB: Is a directory
+exit: 2

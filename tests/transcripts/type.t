@@ -358,3 +358,21 @@ first data line
    indented line
 piped
 exit: 0
+
+=== a pipe that nobody writes is empty: TYPE and COPY do not wait for a writer
+platforms: linux
+$ mkfifo fifo
+$ TYPE fifo.
+$ COPY fifo. out.txt
+$ SHOW SYMBOL $STATUS
+  $STATUS == "%X00000001"
+$ TYPE out.txt
+exit: 0
+
+=== a link that leads in a circle is told as such
+platforms: linux
+$ CREATE/SYMLINK=loop.txt loop.txt
+$ TYPE loop.txt
+~ %TYPE-E-OPENIN, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]loop\.txt;1 as input
+-RMS-E-ACC, file access failed, open {{TMP}}/loop.txt: Too many levels of symbolic links
+exit: 2

@@ -28,6 +28,8 @@ inline constexpr ErrorKind ErrNotDir{"not a directory"};
 inline constexpr ErrorKind ErrNotSupported{"not supported by these files"};
 // A rename between two devices (volumes), which the host cannot do in one step.
 inline constexpr ErrorKind ErrCrossDevice{"cross-device link"};
+// A wait on a pipe or a device (to open it, to read or to write) that Ctrl-C ended.
+inline constexpr ErrorKind ErrInterrupted{"interrupted"};
 // A name the host cannot take as it is (one holding a NUL, which would cut it short).
 inline constexpr ErrorKind ErrBadName{"invalid file name"};
 // Every other failure of the host.
@@ -190,7 +192,21 @@ class Linker {
   virtual Result<void> Symlink(std::string_view target, std::string_view link) = 0;
 };
 
-// The host's file system, also a Chmoder and a Linker. On Windows "/" (after
+// Offered by file systems where a signal can end the process in the middle of a write.
+class PartialMarker {
+ public:
+  virtual ~PartialMarker() = default;
+  // Marks a file written under a temporary name: a signal that ends the process before
+  // UnmarkPartial removes it first. A mark to give back, or -1 when none is left.
+  virtual int MarkPartial(std::string_view path) = 0;
+  virtual void UnmarkPartial(int mark) = 0;
+};
+
+// The host's file system, also a Chmoder and a Linker (and a PartialMarker where
+// signals exist). Opening never waits for a pipe's other end when reading: a pipe that
+// nobody writes reads as empty. Waiting for a reader to open a pipe written to, and
+// reading or writing a pipe or a device, end with ErrInterrupted at Ctrl-C. A directory
+// cannot be opened as a file ("is a directory"). On Windows "/" (after
 // CleanSlashPath) is a virtual root: Stat and Lstat give RootInfo and ReadDir lists
 // the drive letters a to z that answer, each as a directory with the details of its
 // root. Modes on Windows follow the read-only attribute: files 666 octal or 444 when

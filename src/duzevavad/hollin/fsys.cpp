@@ -138,6 +138,16 @@ Result<std::string> Fsys::Readlink(std::string_view path) {
   return l->Readlink(name_(path));
 }
 
+int Fsys::MarkPartial(std::string_view path) {
+  auto* m = dynamic_cast<PartialMarker*>(&f_);
+  if (m == nullptr || nulIn("open", path)) return -1;
+  return m->MarkPartial(name_(path));
+}
+
+void Fsys::UnmarkPartial(int mark) {
+  if (auto* m = dynamic_cast<PartialMarker*>(&f_); m != nullptr && mark >= 0) m->UnmarkPartial(mark);
+}
+
 bool Fsys::SameFile(std::string_view a, std::string_view b) {
   if (nulIn("stat", a) || nulIn("stat", b)) return false;
   std::string pa = name_(a);

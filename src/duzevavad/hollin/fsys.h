@@ -57,6 +57,10 @@ class Fsys {
   // Only the link's path passes through the hook; the target is stored as given.
   Result<void> Symlink(std::string_view target, std::string_view link);
   Result<std::string> Readlink(std::string_view path);
+  // A mark for a file written under a temporary name (see PartialMarker); -1 when the
+  // Files offers none.
+  int MarkPartial(std::string_view path);
+  void UnmarkPartial(int mark);
 
   // True when both paths name one existing file: by the host's identity when both
   // details carry one, else by comparing the cleaned slash paths. False when either

@@ -466,13 +466,17 @@ Result<std::vector<std::string>> Mapper::Dirs(const Spec& spec) const {
   return paths;
 }
 
-Result<std::vector<Found>> Mapper::Find(const Spec& spec) const {
+Result<std::vector<Found>> Mapper::Find(const Spec& spec, std::vector<Unlisted>* unlisted) const {
   auto visited = visitDirs(*this, spec);
   if (!visited) return visited.error();
   const PathStyle style = Style();
   std::vector<Found> found;
   for (auto& v : *visited) {
     Result<std::vector<DirEntry>> entries = v.listing ? std::move(*v.listing) : listDir(*this, v.path);
+    if (!entries && unlisted != nullptr) {
+      unlisted->push_back({v.path, entries.error()});
+      continue;
+    }
     if (!entries) return entries.error();
     const size_t first = found.size();
     for (auto& e : *entries) {

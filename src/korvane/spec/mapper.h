@@ -53,6 +53,12 @@ struct Found {
   bool operator==(const Found&) const = default;
 };
 
+// A directory Find could not list, and why.
+struct Unlisted {
+  std::string dir;
+  duzevavad::Error err;
+};
+
 // A host path to write a new file to, and the version it will have.
 struct NextFile {
   std::string path;
@@ -110,8 +116,9 @@ struct Mapper {
   // the type .DIR, a file split at its last dot. With versions, suffixes are stripped and
   // the specification's version selects among each file's versions (none given: the
   // newest). Fails with the error of Dirs or of listing one of its directories; finding
-  // nothing is an empty list.
-  duzevavad::Result<std::vector<Found>> Find(const Spec& spec) const;
+  // nothing is an empty list. When unlisted is given, a directory of Dirs that cannot be
+  // listed is put there instead, and the search goes on with the others.
+  duzevavad::Result<std::vector<Found>> Find(const Spec& spec, std::vector<Unlisted>* unlisted = nullptr) const;
 
   // A host directory in specification form DEV:[A.B]: the cleaned path's drive or share
   // (upper-cased, without its colon) on Windows, ROOT elsewhere; its components escaped and

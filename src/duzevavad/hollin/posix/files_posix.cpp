@@ -1,6 +1,7 @@
 // The host file system on POSIX systems. Shell paths are host paths here.
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 
 #include "duzevavad/hollin/files.h"
 #include "duzevavad/hollin/paths.h"
+#include "duzevavad/hollin/posix/signals_posix.h"
 
 namespace duzevavad::hollin {
 namespace {
@@ -85,9 +87,23 @@ Result<FileInfo> lstatPath(const std::string& path, std::string name) {
   return infoOf(std::move(name), st);
 }
 
+// How long a wait on a pipe or a device sleeps before it looks for Ctrl-C again.
+constexpr int kPollMillis = 100;
+
+// Waits a little for fd to be ready for events; false when Ctrl-C came since the count
+// interrupts was taken.
+bool waitReady(int fd, short events, unsigned interrupts) {
+  pollfd p{fd, events, 0};
+  (void)::poll(&p, 1, kPollMillis);
+  return InterruptCount() == interrupts;
+}
+
 class PosixFile final : public File {
  public:
-  PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  // waits: the file is a pipe, a socket or a device, where reading and writing can wait
+  // without end. Its descriptor does not block: each wait is a short poll that watches
+  // for Ctrl-C.
+  PosixFile(int fd, std::string path, bool waits) : fd_(fd), path_(std::move(path)), waits_(waits) {}
   ~PosixFile() override {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -103,21 +119,27 @@ class PosixFile final : public File {
 
   Result<size_t> Read(char* buf, size_t size) override {
     if (fd_ < 0) return PathError(ErrFile, "read", path_, "file already closed");
+    const unsigned interrupts = InterruptCount();
     for (;;) {
       ssize_t n = ::read(fd_, buf, size);
       if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) return errnoError("read", path_, errno);
+      if (errno == EINTR) continue;
+      if (!waits_ || (errno != EAGAIN && errno != EWOULDBLOCK)) return errnoError("read", path_, errno);
+      if (!waitReady(fd_, POLLIN, interrupts)) return PathError(ErrInterrupted, "read", path_, "interrupted");
     }
   }
 
   Result<size_t> Write(std::string_view data) override {
     if (fd_ < 0) return PathError(ErrFile, "write", path_, "file already closed");
+    const unsigned interrupts = InterruptCount();
     size_t done = 0;
     while (done < data.size()) {
       ssize_t n = ::write(fd_, data.data() + done, data.size() - done);
       if (n < 0) {
         if (errno == EINTR) continue;
-        return errnoError("write", path_, errno);
+        if (!waits_ || (errno != EAGAIN && errno != EWOULDBLOCK)) return errnoError("write", path_, errno);
+        if (!waitReady(fd_, POLLOUT, interrupts)) return PathError(ErrInterrupted, "write", path_, "interrupted");
+        continue;
       }
       done += static_cast<size_t>(n);
     }
@@ -127,7 +149,28 @@ class PosixFile final : public File {
  private:
   int fd_;
   std::string path_;
+  bool waits_;
 };
+
+// Opens a pipe for writing: the host would wait for a reader without end, so the open
+// is tried again every little while until a reader comes or Ctrl-C is pressed. The
+// descriptor does not block (see PosixFile).
+int openPipeForWriting(const std::string& path, int oflags, FileMode perm, int& err) {
+  const unsigned interrupts = InterruptCount();
+  for (;;) {
+    int fd = ::open(path.c_str(), oflags | O_NONBLOCK, perm & kModePerm);
+    if (fd >= 0) return fd;
+    if (errno != ENXIO && errno != EINTR) {
+      err = errno;
+      return -1;
+    }
+    if (InterruptCount() != interrupts) {
+      err = EINTR;
+      return -1;
+    }
+    ::poll(nullptr, 0, kPollMillis);
+  }
+}
 
 // Listed entries read their details from the directory's path when asked.
 class PosixDir final : public EntrySource {
@@ -152,8 +195,11 @@ FileMode kindOfDirent(unsigned char type) {
   }
 }
 
-class PosixFiles final : public Files, public Chmoder, public Linker {
+class PosixFiles final : public Files, public Chmoder, public Linker, public PartialMarker {
  public:
+  int MarkPartial(std::string_view path) override { return hollin::MarkPartial(std::string(path)); }
+  void UnmarkPartial(int mark) override { hollin::UnmarkPartial(mark); }
+
   Result<void> Chtimes(std::string_view path, std::optional<Time> access, std::optional<Time> modified) override {
     std::string p(path);
     timespec times[2];
@@ -186,12 +232,40 @@ class PosixFiles final : public Files, public Chmoder, public Linker {
     if (Has(flags, OpenFlag::Truncate)) oflags |= O_TRUNC;
     if (Has(flags, OpenFlag::Append)) oflags |= O_APPEND;
     if (Has(flags, OpenFlag::Exclusive)) oflags |= O_EXCL;
+    const bool readOnly = AccessOf(flags) == OpenFlag::ReadOnly;
+    struct stat before {};
+    const bool pipe = !readOnly && ::stat(p.c_str(), &before) == 0 && S_ISFIFO(before.st_mode);
     int fd;
-    do {
-      fd = ::open(p.c_str(), oflags, perm & kModePerm);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return errnoError("open", p, errno);
-    return std::unique_ptr<File>(std::make_unique<PosixFile>(fd, p));
+    int err = 0;
+    if (pipe) {
+      fd = openPipeForWriting(p, oflags, perm, err);
+    } else {
+      // Reading opens without waiting for a pipe's writer; the waits of reading itself
+      // watch for Ctrl-C, and a pipe that nobody writes reads as empty.
+      if (readOnly) oflags |= O_NONBLOCK;
+      do {
+        fd = ::open(p.c_str(), oflags, perm & kModePerm);
+      } while (fd < 0 && errno == EINTR);
+      err = errno;
+    }
+    if (fd < 0) {
+      if (err == EINTR) return PathError(ErrInterrupted, "open", p, "interrupted");
+      return errnoError("open", p, err);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      err = errno;
+      ::close(fd);
+      return errnoError("open", p, err);
+    }
+    if (S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return errnoError("open", p, EISDIR);
+    }
+    const bool waits = !S_ISREG(st.st_mode);
+    int status = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, waits ? status | O_NONBLOCK : status & ~O_NONBLOCK);
+    return std::unique_ptr<File>(std::make_unique<PosixFile>(fd, p, waits));
   }
 
   // One pass over the directory; the kind comes from d_type, and only an entry whose

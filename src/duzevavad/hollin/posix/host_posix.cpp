@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "duzevavad/hollin/host.h"
+#include "duzevavad/hollin/posix/signals_posix.h"
 
 extern char** environ;
 
@@ -157,9 +158,46 @@ class FdReader final : public Reader {
 sem_t gInterruptSem;
 std::atomic<bool> gInterruptPending{false};
 std::atomic<bool> gInterruptClosed{false};
+std::atomic<unsigned> gInterruptCount{0};
 
 extern "C" void onInterrupt(int) {
+  gInterruptCount.fetch_add(1);
   if (!gInterruptPending.exchange(true)) sem_post(&gInterruptSem);
+}
+
+// Partial files: fixed slots, so that the signal handler reads them without allocating.
+// A slot is free (0), being filled (1) or holds a path (2).
+constexpr int kPartialSlots = 16;
+struct PartialSlot {
+  std::atomic<int> state{0};
+  char path[PATH_MAX];
+};
+PartialSlot gPartial[kPartialSlots];
+
+// SIGTERM or SIGHUP: the partial files go, then the signal ends the process as it would
+// have without the handler.
+extern "C" void onTerminate(int sig) {
+  for (auto& slot : gPartial) {
+    if (slot.state.load() == 2) ::unlink(slot.path);
+  }
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void installTerminateHandlers() {
+  static std::atomic<bool> installed{false};
+  if (installed.exchange(true)) return;
+  struct sigaction sa{};
+  sa.sa_handler = onTerminate;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGHUP}) {
+    struct sigaction old{};
+    // A signal the parent chose to ignore stays ignored.
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 class PosixInterrupts final : public Interrupts {
@@ -180,6 +218,25 @@ class PosixInterrupts final : public Interrupts {
 };
 
 }  // namespace
+
+unsigned InterruptCount() { return gInterruptCount.load(); }
+
+int MarkPartial(const std::string& path) {
+  installTerminateHandlers();
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kPartialSlots; ++i) {
+    int free = 0;
+    if (!gPartial[i].state.compare_exchange_strong(free, 1)) continue;
+    std::memcpy(gPartial[i].path, path.c_str(), path.size() + 1);
+    gPartial[i].state.store(2);
+    return i;
+  }
+  return -1;
+}
+
+void UnmarkPartial(int slot) {
+  if (slot >= 0 && slot < kPartialSlots) gPartial[slot].state.store(0);
+}
 
 std::unique_ptr<Host> OsHost() { return std::make_unique<PosixHost>(); }
 

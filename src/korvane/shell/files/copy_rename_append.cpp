@@ -134,6 +134,8 @@ class Staged {
       return renamed;
     }
     temp_.clear();
+    sh_.fs.UnmarkPartial(mark_);
+    mark_ = -1;
     return {};
   }
 
@@ -144,6 +146,8 @@ class Staged {
     file_.reset();
     if (!temp_.empty()) (void)sh_.fs.Remove(temp_);
     temp_.clear();
+    sh_.fs.UnmarkPartial(mark_);
+    mark_ = -1;
   }
 
  private:
@@ -164,6 +168,8 @@ class Staged {
         auto file = sh_.fs.OpenFile(path, flags, perm);
         if (file) {
           file_ = std::move(*file);
+          // A signal that ends the process (SIGTERM, SIGHUP) removes the file first.
+          mark_ = sh_.fs.MarkPartial(path);
           temp_ = std::move(path);
           return {};
         }
@@ -197,8 +203,13 @@ class Staged {
   Shell& sh_;
   std::string target_;
   std::string temp_;  // empty when the target is written in place
+  int mark_ = -1;     // the temporary file's partial mark
   std::unique_ptr<hollin::File> file_;
 };
+
+// The side a failure is told of: Ctrl-C that ended a wait on a pipe or a device is an
+// interruption whichever side waited.
+Side sideOf(const Error& err, Side side) { return err.Is(hollin::ErrInterrupted) ? Side::Interrupted : side; }
 
 // Streams the rest of an open source into a function that takes each chunk. The bytes
 // moved, or which side failed with its error. Ctrl-C stops it as Interrupted.
@@ -212,12 +223,12 @@ Result<int64_t> pump(Shell& sh, hollin::File& in, char* buf, Put put, std::optio
     }
     auto n = in.Read(buf, kChunk);
     if (!n) {
-      failed = CopyError{Side::Source, n.error()};
+      failed = CopyError{sideOf(n.error(), Side::Source), n.error()};
       return n.error();
     }
     if (*n == 0) return bytes;
     if (auto w = put(std::string_view(buf, *n)); !w) {
-      failed = CopyError{Side::Target, w.error()};
+      failed = CopyError{sideOf(w.error(), Side::Target), w.error()};
       return w.error();
     }
     bytes += static_cast<int64_t>(*n);
@@ -229,11 +240,11 @@ Result<int64_t> pump(Shell& sh, hollin::File& in, char* buf, Put put, std::optio
 // times and other attributes are not copied.
 std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const std::string& target, char* buf) {
   auto in = sh.fs.Open(source);
-  if (!in) return CopyError{Side::SourceOpen, in.error()};
+  if (!in) return CopyError{sideOf(in.error(), Side::SourceOpen), in.error()};
   auto info = sh.fs.Stat(source);
   hollin::FileMode perm = info ? info->mode & hollin::kModePerm : 0644;
   auto out = Staged::Open(sh, target, perm);
-  if (!out) return CopyError{Side::Target, out.error()};
+  if (!out) return CopyError{sideOf(out.error(), Side::Target), out.error()};
   std::optional<CopyError> failed;
   auto moved = pump(sh, **in, buf, [&](std::string_view d) { return (*out)->Write(d); }, failed);
   (void)(*in)->Close();

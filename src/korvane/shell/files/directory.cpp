@@ -262,7 +262,9 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
       s.version = "*";
       s.hasVersion = true;
     }
-    auto found = sh.mapper.Find(s);
+    // One directory that cannot be read fails only itself: the others are listed.
+    std::vector<spec::Unlisted> unlisted;
+    auto found = sh.mapper.Find(s, &unlisted);
     if (!found) {
       sh.report(status::kPrivilege,
                 {"%DIRECT-E-OPENIN, error opening " + sh.fullSpec(s) + (typed.version.empty() ? "*" : typed.version) +
@@ -277,6 +279,13 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
       while (stop != end && stop->dir == begin->dir) ++stop;
       lister.group(begin->dir, begin, stop);
       begin = stop;
+    }
+    for (const spec::Unlisted& u : unlisted) {
+      sh.report(status::kPrivilege,
+                {"%DIRECT-E-OPENIN, error opening " + sh.mapper.SpecDir(u.dir) + spec::EscapePattern(s.namePattern) +
+                     "." + spec::EscapePattern(std::string_view(s.typePattern).substr(1)) + ";" +
+                     (typed.version.empty() ? "*" : typed.version) + " as input",
+                 "-RMS-E-PRV, " + u.err.Text()});
     }
   }
 

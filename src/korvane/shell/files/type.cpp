@@ -393,6 +393,10 @@ void cmdType(Shell& sh, const cli::Line* line, std::string_view) {
         }
       }
       auto shown = typer.run(f.path, sel);
+      if (!shown && shown.error().Is(duzevavad::hollin::ErrInterrupted)) {
+        sh.status = status::kAbort;
+        return;
+      }
       if (!shown) {
         sh.report(status::kPrivilege, {"%TYPE-E-OPENIN, error opening " + name + " as input", causeLine(shown.error())});
         continue;

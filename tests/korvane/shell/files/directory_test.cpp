@@ -212,5 +212,22 @@ TEST(Directory, OutputFileFailures) {
                                     "OUT.LIS;1                0KB\n\nTotal of 2 files, 0.50KB\n");
 }
 
+// One subdirectory that cannot be read fails only itself: the rest of the tree is listed
+// and the unreadable one is named with its cause.
+TEST(Directory, AnUnreadableSubdirectoryFailsOnlyItself) {
+  Fixture f;
+  f.files.AddFile("/home/bob/work/a.txt", "a");
+  f.files.AddFile("/home/bob/work/Shut/s.txt", "s");
+  f.files.AddFile("/home/bob/work/Zed/z.txt", "z");
+  f.files.Fail("readdir", "/home/bob/work/Shut",
+               PathError(duzevavad::hollin::ErrPermission, "open", "/home/bob/work/Shut", "permission denied"));
+  EXPECT_EQ(f.run("DIRECTORY/NOHEADING/NOTRAILING [...]*.TXT"),
+            "ROOT:[home.bob.work]a.txt;1\n"
+            "ROOT:[home.bob.work.Zed]z.txt;1\n");
+  EXPECT_EQ(f.err.Text(),
+            "%DIRECT-E-OPENIN, error opening ROOT:[home.bob.work.Shut]*.TXT;* as input\n"
+            "-RMS-E-PRV, open /home/bob/work/Shut: permission denied\n");
+}
+
 }  // namespace
 }  // namespace korvane::shell

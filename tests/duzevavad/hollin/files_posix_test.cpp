@@ -1,0 +1,126 @@
+// The host file layer where pipes and signals exist: opening and reading a pipe that
+// nobody writes does not wait, Ctrl-C ends a wait on a pipe, and a signal that ends the
+// process removes the partial files first.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "duzevavad/hollin/files.h"
+#include "duzevavad/hollin/host.h"
+#include "duzevavad/hollin/paths.h"
+#include "duzevavad/hollin/posix/signals_posix.h"
+#include "temp_dir.h"
+
+namespace duzevavad::hollin {
+namespace {
+
+using testing::TempDir;
+
+class PipeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    interrupts = SubscribeInterrupts();
+    ASSERT_EQ(::mkfifo(HostPath(fifo).c_str(), 0600), 0);
+  }
+  void TearDown() override { interrupts->Close(); }
+
+  // Runs work on a thread and presses Ctrl-C until it is done (the press may come before
+  // the wait starts, so it is repeated); at most a few seconds.
+  template <typename Work>
+  void interruptWhile(Work work) {
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+      work();
+      done.store(true);
+    });
+    for (int i = 0; i < 200 && !done.load(); ++i) {
+      ::kill(::getpid(), SIGINT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    t.join();
+    EXPECT_TRUE(done.load());
+  }
+
+  std::unique_ptr<Files> fs = OSFiles();
+  TempDir tmp{*fs};
+  std::string fifo = tmp / "fifo";
+  std::unique_ptr<Interrupts> interrupts;
+};
+
+TEST_F(PipeTest, APipeNobodyWritesReadsAsEmpty) {
+  auto f = fs->OpenFile(fifo, OpenFlag::ReadOnly, 0);
+  ASSERT_TRUE(f) << f.error().Text();
+  char buf[16];
+  auto n = (*f)->Read(buf, sizeof buf);
+  ASSERT_TRUE(n) << n.error().Text();
+  EXPECT_EQ(*n, 0u);
+}
+
+TEST_F(PipeTest, CtrlCEndsWaitingForAReader) {
+  Result<std::unique_ptr<File>> opened = Error(ErrFile);
+  interruptWhile([&] { opened = fs->OpenFile(fifo, OpenFlag::WriteOnly, 0); });
+  ASSERT_FALSE(opened);
+  EXPECT_TRUE(opened.error().Is(ErrInterrupted)) << opened.error().Text();
+}
+
+TEST_F(PipeTest, CtrlCEndsWaitingForASilentWriter) {
+  auto reader = fs->OpenFile(fifo, OpenFlag::ReadOnly, 0);
+  ASSERT_TRUE(reader);
+  auto writer = fs->OpenFile(fifo, OpenFlag::WriteOnly, 0);
+  ASSERT_TRUE(writer);
+  Result<size_t> got = size_t{0};
+  interruptWhile([&] {
+    char buf[16];
+    got = (*reader)->Read(buf, sizeof buf);
+  });
+  ASSERT_FALSE(got);
+  EXPECT_TRUE(got.error().Is(ErrInterrupted)) << got.error().Text();
+}
+
+TEST(OpenFile, ADirectoryIsNoFile) {
+  auto fs = OSFiles();
+  TempDir tmp(*fs);
+  auto f = fs->OpenFile(tmp / ".", OpenFlag::ReadOnly, 0);
+  ASSERT_FALSE(f);
+  EXPECT_NE(f.error().Text().find("Is a directory"), std::string::npos) << f.error().Text();
+}
+
+// A child marks a partial file and is ended by SIGTERM or SIGHUP: the file is gone and
+// the child ended by that signal.
+TEST(PartialFiles, ASignalThatEndsTheProcessRemovesThem) {
+  auto fs = OSFiles();
+  TempDir tmp(*fs);
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string part = HostPath(tmp / ".x.korvane-part");
+    const std::string kept = HostPath(tmp / "kept");
+    for (const std::string& p : {part, kept}) {
+      auto f = fs->OpenFile(p, OpenFlag::WriteOnly | OpenFlag::Create, 0644);
+      ASSERT_TRUE(f);
+    }
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int unmarked = MarkPartial(kept);
+      UnmarkPartial(unmarked);
+      MarkPartial(part);
+      ::raise(sig);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_FALSE(fs->Lstat(part));
+    EXPECT_TRUE(fs->Lstat(kept));
+  }
+}
+
+}  // namespace
+}  // namespace duzevavad::hollin
