@@ -82,6 +82,32 @@ Result<std::vector<DirEntry>> listDir(const Mapper& m, const std::string& path) 
   return m.readDir(path);
 }
 
+// Adds a name taken from a listing to a path, in place (see appendName).
+void appendInPlace(std::string& dir, std::string_view name, PathStyle style) {
+  if (dir.empty() || dir == ".") {
+    dir.assign(name);
+    return;
+  }
+  if (!IsSeparator(dir.back(), style) && !IsBareDrive(dir, style)) dir += Separator(style);
+  dir += name;
+}
+
+// The cleaned path of the components from first to last under base, cleaned once, as
+// JoinPath would give them one at a time.
+template <typename It>
+std::string joinAll(std::string_view base, It first, It last, PathStyle style) {
+  std::string joined(base);
+  for (It it = first; it != last; ++it) {
+    if (joined.empty()) {
+      joined = *it;
+      continue;
+    }
+    if (!IsSeparator(joined.back(), style) && !IsBareDrive(joined, style)) joined += Separator(style);
+    joined += *it;
+  }
+  return CleanPath(joined, style);
+}
+
 // dir joined with a name taken from its listing. Such a name holds no separator and is not
 // "." or "..", so no cleaning is needed; this runs once per entry found.
 std::string appendName(std::string_view dir, std::string_view name, PathStyle style) {
@@ -142,6 +168,8 @@ Result<Located> locate(const Mapper& m, const Spec& spec, int depth);
 Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vector<std::string>& names,
                               const std::string& whole, std::string* partial = nullptr) {
   const PathStyle style = m.Style();
+  // The path grows in place, one listed name at a time, so that a deep directory costs
+  // time in proportion to its depth.
   for (size_t i = 0; i < names.size(); ++i) {
     const std::string& want = names[i];
     auto entries = listDir(m, dir);
@@ -155,13 +183,10 @@ Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vecto
       if (!hit && equalFold(e.name, want)) hit = &e;
     }
     if (!hit) {
-      if (partial != nullptr) {
-        *partial = dir;
-        for (size_t j = i; j < names.size(); ++j) *partial = JoinPath(*partial, names[j], style);
-      }
+      if (partial != nullptr) *partial = joinAll(dir, names.begin() + static_cast<std::ptrdiff_t>(i), names.end(), style);
       return Wrap(ErrNotFound, "open " + whole);
     }
-    dir = JoinPath(dir, hit->name, style);
+    appendInPlace(dir, hit->name, style);
   }
   return dir;
 }
@@ -171,13 +196,19 @@ Result<std::string> foldBelow(const Mapper& m, std::string dir, const std::vecto
 Result<std::string> caseFold(const Mapper& m, std::string_view path, std::string* partial = nullptr) {
   const PathStyle style = m.Style();
   std::string clean = CleanPath(path, style);
+  // The root (a volume and its separator, "/", or "." for a relative path) and the names
+  // below it, taken apart in one pass.
+  const size_t volume = VolumeName(clean, style).size();
+  const bool rooted = volume < clean.size() && IsSeparator(clean[volume], style);
+  size_t start = volume + (rooted ? 1 : 0);
+  std::string root = start == 0 ? "." : clean.substr(0, start);
   std::vector<std::string> names;
-  std::string root = clean;
-  for (std::string parent = ParentPath(root, style); parent != root; parent = ParentPath(root, style)) {
-    names.push_back(BaseName(root, style));
-    root = std::move(parent);
+  while (start < clean.size()) {
+    size_t end = start;
+    while (end < clean.size() && !IsSeparator(clean[end], style)) ++end;
+    if (end > start && clean.compare(start, end - start, ".") != 0) names.emplace_back(clean, start, end - start);
+    start = end + 1;
   }
-  std::reverse(names.begin(), names.end());
   return foldBelow(m, std::move(root), names, clean, partial);
 }
 
@@ -233,8 +264,7 @@ Result<Located> locate(const Mapper& m, const Spec& spec, int depth) {
   // The parent of a directory in the host's spelling is in the host's spelling too.
   std::string path = std::move(base.path);
   for (int i = 0; i < spec.up; ++i) path = ParentPath(path, style);
-  std::string typed = path;
-  for (const auto& comp : spec.dir) typed = JoinPath(typed, comp, style);
+  std::string typed = joinAll(path, spec.dir.begin(), spec.dir.end(), style);
   bool plain = std::all_of(spec.dir.begin(), spec.dir.end(),
                            [style](const std::string& c) { return isPlainComponent(c, style); });
   std::string partial;

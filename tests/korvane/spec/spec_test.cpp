@@ -10,15 +10,19 @@
 #include <vector>
 
 #include "duzevavad/base/format.h"
+#include "korvane/spec/mapper.h"
 
-// Counts allocations made through operator new, so that a test can show that the hot
-// path of matching names does not allocate.
+// Counts allocations made through operator new, and their bytes, so that a test can show
+// that the hot path of matching names does not allocate, and that resolving a directory
+// takes work in proportion to its depth.
 namespace {
 thread_local size_t allocations = 0;
+thread_local size_t allocatedBytes = 0;
 }  // namespace
 
 void* operator new(std::size_t size) {
   ++allocations;
+  allocatedBytes += size;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -282,6 +286,36 @@ TEST(Spec, MatchDoesNotAllocate) {
   EXPECT_FALSE(longerType);
   EXPECT_TRUE(wild);
   EXPECT_EQ(made, 0u);
+}
+
+// The bytes that finding one file in a directory of the given depth allocates: every
+// directory below the root holds the next one (spelled in upper case, so that each level
+// is folded) and the file.
+size_t bytesToFind(int depth) {
+  Mapper m;
+  m.defaultDir = "/";
+  m.readDir = [](const std::string&) -> duzevavad::Result<std::vector<DirEntry>> {
+    return std::vector<DirEntry>{{"A", true, false}, {"x.y", false, false}};
+  };
+  std::string text = "[";
+  for (int i = 0; i < depth; ++i) text += i == 0 ? "a" : ".a";
+  text += "]X.Y";
+  auto s = Parse(text);
+  EXPECT_TRUE(s.has_value());
+  size_t before = allocatedBytes;
+  auto path = m.File(*s);
+  size_t used = allocatedBytes - before;
+  EXPECT_TRUE(path.has_value());
+  EXPECT_EQ(path->size(), static_cast<size_t>(2 * depth) + 4);
+  return used;
+}
+
+// Resolving a deep directory is linear in its depth: twice as deep costs about twice the
+// memory, not four times (building each level's path anew would be quadratic).
+TEST(Mapper, DeepDirectoriesResolveInLinearWork) {
+  size_t shallow = bytesToFind(2000);
+  size_t deep = bytesToFind(4000);
+  EXPECT_LT(deep, shallow * 3) << shallow << " bytes for 2000 levels, " << deep << " for 4000";
 }
 
 TEST(Spec, WithDefaults) {
