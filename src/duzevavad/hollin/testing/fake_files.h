@@ -89,7 +89,7 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
       return PathError(ErrExist, "open", path, "file exists");
     }
     bool writing = AccessOf(flags) != OpenFlag::ReadOnly;
-    if ((*n)->kind == Kind::Dir && writing) return PathError(ErrFile, "open", path, "is a directory");
+    if ((*n)->kind == Kind::Dir) return PathError(ErrFile, "open", path, "is a directory");
     if (Has(flags, OpenFlag::Truncate) && writing) {
       (*n)->data.clear();
       (*n)->mtime = now;

@@ -234,11 +234,17 @@ class WindowsFiles final : public Files, public Chmoder, public Linker {
       disposition = TRUNCATE_EXISTING;
     }
     DWORD attrs = create && (perm & 0200) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
-    // Directories open for reading, as elsewhere (reads then fail).
+    // Directories open for reading, so that one is told apart below.
     if (access == GENERIC_READ) attrs |= FILE_FLAG_BACKUP_SEMANTICS;
     HANDLE h = CreateFileW(Widen(host).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, disposition, attrs, nullptr);
     if (h == INVALID_HANDLE_VALUE) return winError("open", host, GetLastError());
+    // A directory is no file: reading it would only ever end at once.
+    BY_HANDLE_FILE_INFORMATION bh;
+    if (GetFileInformationByHandle(h, &bh) && (bh.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      CloseHandle(h);
+      return PathError(ErrFile, "open", host, "Is a directory");
+    }
     return std::unique_ptr<File>(std::make_unique<HandleFile>(h, host));
   }
 
