@@ -397,3 +397,23 @@ expect-file: Log.Txt
 | read only
 | blanks and dots
 exit: 0
+
+=== a link renamed onto the file it leads to is refused; a copy onto a link replaces the linked file
+platforms: linux
+file: A.TXT
+| precious
+file: B.TXT
+| new
+$ CREATE/SYMLINK=A.TXT SA.TXT
+$ RENAME SA.TXT A.TXT
+~ %RENAME-E-OPENOUT, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 as output
+-RMS-E-FLK, file currently locked by another user
+$ TYPE A.TXT
+precious
+$ COPY B.TXT SA.TXT
+$ TYPE A.TXT
+new
+$ DELETE SA.TXT;
+$ TYPE A.TXT
+new
+exit: 0

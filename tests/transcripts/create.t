@@ -365,3 +365,20 @@ $ a line
 %CREATE-E-OPENOUT, error opening ROOT:[dev]full.; as output
 -RMS-E-PRV, write /dev/full: No space left on device
 exit: 2
+
+=== DELETE of a specification without a name deletes nothing, also through a symbol that substitutes to nothing
+file: keep.tmp
+| keep
+file: run.com
+| $ DELETE 'TMP_FILE';*
+| $ DELETE 'NAME'.TMP;*
+$ @RUN
+~ %DELETE-E-NONAME, no file name in ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]\.;\*
+-DELETE-I-NOTDEL, nothing deleted: give a name, or * for every name
+$ DELETE 'NAME'.TMP;*
+~ %DELETE-W-SEARCHFAIL, error searching for ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]\.TMP;\*
+-RMS-E-FNF, file not found
+$ DIRECTORY/NOHEADING/NOTRAILING
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]keep\.tmp;1
+~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]run\.com;1
+exit: 0
