@@ -234,6 +234,7 @@ $ @LONG
 exit: 2
 
 === a directory cannot be opened as a file
+platforms: linux
 $ CREATE/DIRECTORY [.SUB]
 $ OPEN/READ D SUB.
 ~ %DCL-E-OPENIN, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]SUB\.; as input

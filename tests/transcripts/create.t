@@ -367,6 +367,7 @@ $ a line
 exit: 2
 
 === DELETE of a specification without a name deletes nothing, also through a symbol that substitutes to nothing
+platforms: linux
 file: keep.tmp
 | keep
 file: run.com

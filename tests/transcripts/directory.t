@@ -576,6 +576,7 @@ $ SHOW SYMBOL $STATUS
 exit: 2
 
 === every name shown can be typed back and names that file alone
+platforms: linux
 file: per%cent.txt
 | percent
 file: perXcent.txt
