@@ -79,6 +79,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  duzevavad::hollin::KeepFreedMemory();
   try {
     std::vector<std::string> args = duzevavad::hollin::ProgramArguments(argc, argv);
     return run(args);

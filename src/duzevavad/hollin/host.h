@@ -71,6 +71,11 @@ class Host {
 // The real host.
 std::unique_ptr<Host> OsHost();
 
+// Asks the memory allocator to keep large freed blocks for reuse instead of handing them
+// back to the system at once, so that a program building long strings does not pay for
+// fresh zero-filled pages at every step. Call once, at the start of the program.
+void KeepFreedMemory();
+
 // The three standard streams of the process.
 enum class Stream { In, Out, Err };
 

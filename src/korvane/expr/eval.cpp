@@ -1,6 +1,7 @@
 // The expression scanner and evaluator: precedence climbing over a scanner that works
-// in place on the text. Only string literals, names handed to the Env and error texts
-// are copied. Values are computed while parsing, so no tree is built.
+// in place on the text. Values are computed while parsing, so no tree is built. Symbol
+// values and string literals are read in place; text is copied only where a result is
+// built (appending, a value handed back) and for names and error texts.
 #include "korvane/expr/expr.h"
 
 #include <charconv>
@@ -196,17 +197,67 @@ void stringContents(std::string& out, const Token& t) {
   }
 }
 
-// Value assignments that reuse v's storage instead of building a temporary Value.
-void setInt(Value& v, int64_t n) {
-  v.S.clear();
-  v.I = n;
-  v.IsInt = true;
+// A value while it is computed. A string may begin with borrowed text (a symbol's value
+// or a literal of the expression, read in place) followed by owned text appended to it,
+// so that reading a symbol copies nothing and S + X copies only X.
+struct Operand {
+  std::string_view head;  // the borrowed text, when borrowed is set
+  bool borrowed = false;
+  Value v;  // an integer; a string; or, when borrowed, the text that follows head
+};
+
+// Operand assignments that reuse the operand's storage instead of building a temporary.
+void setInt(Operand& o, int64_t n) {
+  o.borrowed = false;
+  o.v.S.clear();
+  o.v.I = n;
+  o.v.IsInt = true;
 }
 
-void setString(Value& v, const Token& t) {
-  stringContents(v.S, t);
-  v.I = 0;
-  v.IsInt = false;
+void setBorrowed(Operand& o, std::string_view text) {
+  o.borrowed = true;
+  o.head = text;
+  o.v.S.clear();
+  o.v.I = 0;
+  o.v.IsInt = false;
+}
+
+void setString(Operand& o, const Token& t) {
+  if (!t.doubled) return setBorrowed(o, t.text);
+  o.borrowed = false;
+  stringContents(o.v.S, t);
+  o.v.I = 0;
+  o.v.IsInt = false;
+}
+
+bool isInt(const Operand& o) { return !o.borrowed && o.v.IsInt; }
+
+// Copies the borrowed text into the operand, so that it holds its whole string.
+void own(Operand& o) {
+  if (!o.borrowed) return;
+  std::string s;
+  s.reserve(o.head.size() + o.v.S.size());
+  s.append(o.head).append(o.v.S);
+  o.v.S = std::move(s);
+  o.borrowed = false;
+}
+
+// The String of an operand: a view of its text, or an integer written into buf. Only a
+// borrowed text with more appended is copied, to be seen whole.
+std::string_view textOf(Operand& o, char (&buf)[24]) {
+  if (isInt(o)) {
+    auto r = std::to_chars(buf, buf + sizeof buf, o.v.I);
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+  }
+  if (o.borrowed && o.v.S.empty()) return o.head;
+  own(o);
+  return o.v.S;
+}
+
+int64_t integerOf(Operand& o) {
+  if (isInt(o)) return o.v.I;
+  char buf[24];
+  return TextInteger(textOf(o, buf));
 }
 
 // Two's-complement arithmetic: overflow wraps around instead of being undefined.
@@ -233,19 +284,11 @@ void removeFirst(std::string& s, std::string_view part) {
   if (at != std::string::npos) s.erase(at, part.size());
 }
 
-// The String of a value without allocating: a string's own text, or an integer written
-// into buf.
-std::string_view textOf(const Value& v, char (&buf)[24]) {
-  if (!v.IsInt) return v.S;
-  auto r = std::to_chars(buf, buf + sizeof buf, v.I);
-  return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
-}
-
 // One of the comparisons: Eq to Ge compare Integers, Eqs to Ges Strings.
-bool compare(Tok op, const Value& a, const Value& b) {
+bool compare(Tok op, Operand& a, Operand& b) {
   if (op <= Tok::Ge) {
-    int64_t x = a.Integer();
-    int64_t y = b.Integer();
+    int64_t x = integerOf(a);
+    int64_t y = integerOf(b);
     switch (op) {
       case Tok::Eq: return x == y;
       case Tok::Ne: return x != y;
@@ -289,38 +332,40 @@ int binaryPriority(Tok k) {
 }
 
 // Combines the left operand l with r under a binary operator, leaving the result in l.
-void apply(Tok op, Value& l, const Value& r) {
+void apply(Tok op, Operand& l, Operand& r) {
   switch (op) {
-    case Tok::Or: setInt(l, l.Integer() | r.Integer()); return;
-    case Tok::And: setInt(l, l.Integer() & r.Integer()); return;
+    case Tok::Or: setInt(l, integerOf(l) | integerOf(r)); return;
+    case Tok::And: setInt(l, integerOf(l) & integerOf(r)); return;
     case Tok::Plus:
     case Tok::Minus:
-      if (!l.IsInt && !r.IsInt) {
-        // Appending to the left operand keeps S = S + X linear in the result.
+      if (!isInt(l) && !isInt(r)) {
+        char buf[24];
         if (op == Tok::Plus) {
-          l.S += r.S;
+          // Appending after the left operand keeps S = S + X linear in the result.
+          l.v.S.append(textOf(r, buf));
         } else {
-          removeFirst(l.S, r.S);
+          own(l);
+          removeFirst(l.v.S, textOf(r, buf));
         }
         return;
       }
-      setInt(l, op == Tok::Plus ? wrapAdd(l.Integer(), r.Integer()) : wrapSub(l.Integer(), r.Integer()));
+      setInt(l, op == Tok::Plus ? wrapAdd(integerOf(l), integerOf(r)) : wrapSub(integerOf(l), integerOf(r)));
       return;
-    case Tok::Star: setInt(l, wrapMul(l.Integer(), r.Integer())); return;
-    case Tok::Slash: setInt(l, divide(l.Integer(), r.Integer())); return;
+    case Tok::Star: setInt(l, wrapMul(integerOf(l), integerOf(r))); return;
+    case Tok::Slash: setInt(l, divide(integerOf(l), integerOf(r))); return;
     default: setInt(l, compare(op, l, r) ? 1 : 0); return;
   }
 }
 
 // Evaluates while it parses. The parse functions return false on failure with the error
-// kept in err_, and write their value into a caller's Value: with no Result temporaries
+// kept in err_, and write their value into a caller's Operand: with no Result temporaries
 // in the frames, each level of nesting costs little stack.
 class Parser {
  public:
   Parser(std::string_view text, Env& env) : scan_(text), env_(env) { advance(); }
 
   // expression -> subexpr END
-  bool expression(Value& out) {
+  bool expression(Operand& out) {
     if (!subexpr(0, out)) return false;
     if (tok_.kind != Tok::End) return failUnexpected();
     return true;
@@ -355,7 +400,7 @@ class Parser {
   }
 
   // Reads a subexpression one level deeper, refusing to pass kMaxNesting.
-  bool nested(int limit, Value& out) {
+  bool nested(int limit, Operand& out) {
     if (depth_ >= kMaxNesting) return fail(ErrInvalidExpression, "nesting too deep");
     ++depth_;
     bool ok = subexpr(limit, out);
@@ -369,16 +414,16 @@ class Parser {
   //   not -> ".NOT." not | cmp          cmp -> add { comparison add }
   //   add -> mul { ("+" | "-") mul }    mul -> unary { ("*" | "/") unary }
   //   unary -> ("-" | "+") unary | primary
-  bool subexpr(int limit, Value& out) {
+  bool subexpr(int limit, Operand& out) {
     if (tok_.kind == Tok::Not && limit <= kNotPriority) {
       advance();
       if (!nested(kNotPriority, out)) return false;
-      setInt(out, ~out.Integer());
+      setInt(out, ~integerOf(out));
     } else if (tok_.kind == Tok::Minus || tok_.kind == Tok::Plus) {
       bool negate = tok_.kind == Tok::Minus;
       advance();
       if (!nested(kUnaryPriority, out)) return false;
-      int64_t n = out.Integer();
+      int64_t n = integerOf(out);
       setInt(out, negate ? wrapNeg(n) : n);
     } else if (!primary(out)) {
       return false;
@@ -388,14 +433,14 @@ class Parser {
       int priority = binaryPriority(op);
       if (priority <= limit) return true;
       advance();
-      Value right;
+      Operand right;
       if (!nested(priority, right)) return false;
       apply(op, out, right);
     }
   }
 
   // primary -> INTEGER | STRING | "(" subexpr ")" | FNAME "(" call | NAME
-  bool primary(Value& out) {
+  bool primary(Operand& out) {
     switch (tok_.kind) {
       case Tok::Int:
         setInt(out, tok_.num);
@@ -417,7 +462,11 @@ class Parser {
         if (tok_.kind == Tok::LParen && name_.starts_with("F$")) return call(out);
         const Value* v = env_.Symbol(name_);
         if (v == nullptr) return fail(ErrUndefinedSymbol, name_);
-        out = *v;
+        if (v->IsInt) {
+          setInt(out, v->I);
+        } else {
+          setBorrowed(out, v->S);
+        }
         return true;
       }
       case Tok::End:
@@ -430,44 +479,59 @@ class Parser {
   // call -> "(" ( NAME ")" | ")" | arg { "," arg } ")" )    the NAME form for F$TYPE, F$PID
   // arg -> [ subexpr ]                                      an empty arg is an empty string
   // Called with the function's name in name_ and the "(" as the current token.
-  [[gnu::noinline]] bool call(Value& out) {
+  [[gnu::noinline]] bool call(Operand& out) {
     std::string name = name_;
     advance();
-    std::vector<Value> args;
+    std::vector<Operand> values;
     if ((name == "F$TYPE" || name == "F$PID") && tok_.kind == Tok::Name) {
-      if (!nameArgument(name, args)) return false;
+      if (!nameArgument(name, values)) return false;
     } else if (tok_.kind != Tok::RParen) {
       for (;;) {
-        args.emplace_back();
-        if (tok_.kind != Tok::Comma && tok_.kind != Tok::RParen && !nested(0, args.back())) return false;
+        values.emplace_back();
+        if (tok_.kind != Tok::Comma && tok_.kind != Tok::RParen && !nested(0, values.back())) return false;
         if (tok_.kind == Tok::RParen) break;
         if (tok_.kind != Tok::Comma) return failExpectedClose(name);
         advance();
       }
     }
     advance();
-    return invoke(name, args, out);
+    return invoke(name, values, out);
   }
 
   // F$TYPE and F$PID take a bare symbol name as the name itself, not its value. The
   // name is the current token; the ")" after it is left as the current token.
-  [[gnu::noinline]] bool nameArgument(const std::string& function, std::vector<Value>& args) {
+  [[gnu::noinline]] bool nameArgument(const std::string& function, std::vector<Operand>& values) {
     Scanner ahead = scan_;
     if (ahead.next().kind != Tok::RParen) return failExpectedClose(function);
-    std::string arg;
-    upperInto(arg, tok_.text);
-    args.push_back(Value::Str(std::move(arg)));
+    values.emplace_back();
+    upperInto(values.back().v.S, tok_.text);
     advance();
     return true;
   }
 
-  [[gnu::noinline]] bool invoke(const std::string& name, std::vector<Value>& args, Value& out) {
-    auto r = env_.Call(name, args);
+  // Hands the arguments over as views: a symbol's value is passed in place, and only an
+  // argument built by appending is copied, to be seen whole.
+  [[gnu::noinline]] bool invoke(const std::string& name, std::vector<Operand>& values, Operand& out) {
+    std::vector<Arg> args(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+      Operand& o = values[i];
+      if (isInt(o)) {
+        args[i].I = o.v.I;
+        args[i].IsInt = true;
+      } else if (o.borrowed && o.v.S.empty()) {
+        args[i].S = o.head;
+      } else {
+        own(o);
+        args[i].S = o.v.S;
+      }
+    }
+    auto r = env_.CallArgs(name, args);
     if (!r) {
       err_ = r.error();
       return false;
     }
-    out = std::move(*r);
+    out.borrowed = false;
+    out.v = std::move(*r);
     return true;
   }
 
@@ -483,9 +547,48 @@ class Parser {
 
 Result<Value> Eval(std::string_view text, Env& env) {
   Parser p(text, env);
-  Value v;
-  if (!p.expression(v)) return p.error();
-  return v;
+  Operand o;
+  if (!p.expression(o)) return p.error();
+  own(o);
+  return std::move(o.v);
+}
+
+Result<void> EvalInto(std::string_view text, Env& env, Value& target) {
+  Parser p(text, env);
+  Operand o;
+  if (!p.expression(o)) return p.error();
+  if (!o.borrowed) {
+    target = std::move(o.v);
+    return {};
+  }
+  // The head is a whole symbol value or a piece of the text, so it is target's own text
+  // exactly when it starts where target's does and is as long.
+  if (o.head.data() != target.S.data() || o.head.size() != target.S.size()) target.S.assign(o.head);
+  target.S.append(o.v.S);
+  target.I = 0;
+  target.IsInt = false;
+  return {};
+}
+
+Result<void> EvalAppend(std::string_view text, Env& env, std::string& out) {
+  Parser p(text, env);
+  Operand o;
+  if (!p.expression(o)) return p.error();
+  if (isInt(o)) {
+    char buf[24];
+    out.append(textOf(o, buf));
+    return {};
+  }
+  if (o.borrowed) out.append(o.head);
+  out.append(o.v.S);
+  return {};
+}
+
+Result<Value> Env::CallArgs(std::string_view name, std::span<const Arg> args) {
+  std::vector<Value> values;
+  values.reserve(args.size());
+  for (const Arg& a : args) values.push_back(a.IsInt ? Value::Int(a.I) : Value::Str(std::string(a.S)));
+  return Call(name, values);
 }
 
 }  // namespace korvane::expr

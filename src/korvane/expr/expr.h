@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,22 @@ struct Value {
   bool True() const;
 };
 
+// The Integer of a text: trimmed of blanks and tabs and read with ParseInt; when that
+// fails, 1 when the first character is T, t, Y or y, else 0.
+int64_t TextInteger(std::string_view text);
+
+// A lexical function's argument as the evaluator hands it over: an integer, or text that
+// may be a view of a symbol's value, valid while the call runs.
+struct Arg {
+  std::string_view S;  // the text, when the argument is a string
+  int64_t I = 0;       // the number, when the argument is an integer
+  bool IsInt = false;
+
+  // As Value's: an integer in decimal, a string as it is.
+  std::string String() const;
+  int64_t Integer() const { return IsInt ? I : TextInteger(S); }
+};
+
 // What an expression reaches outside itself; implemented by the interpreter.
 class Env {
  public:
@@ -55,8 +72,13 @@ class Env {
   // empty in the call ("F$X(1,)") arrives as an empty string. The callee may move the
   // arguments out. Its error is passed to the caller of Eval unchanged.
   virtual duzevavad::Result<Value> Call(std::string_view name, std::vector<Value>& args) = 0;
+  // The same call with arguments that may be views of symbol values, so that reading a
+  // long symbol (F$EXTRACT(0,1,S)) copies nothing. The evaluator calls this one; the
+  // default copies the arguments into Values and calls Call.
+  virtual duzevavad::Result<Value> CallArgs(std::string_view name, std::span<const Arg> args);
   // The value of a symbol; the name is upper-case. Null when there is no such symbol.
-  // The pointer needs to stay valid only until the next call into the Env.
+  // The value is read in place: it must stay valid and unchanged until the evaluation
+  // that asked for it ends (the evaluator itself changes no symbol).
   virtual const Value* Symbol(std::string_view name) = 0;
 };
 
@@ -76,6 +98,17 @@ class Env {
 // Errors: ErrInvalidExpression for syntax errors and over-deep nesting;
 // ErrUndefinedSymbol for an unknown symbol; whatever Env::Call returns, unchanged.
 duzevavad::Result<Value> Eval(std::string_view text, Env& env);
+
+// Eval whose result replaces target, for an assignment to a symbol whose value target
+// is. When the result is target's own text with more appended (S + "ab" + "c" with
+// target S), only the appended text is copied, so that a string built up in a loop costs
+// time in proportion to what is added; other results reuse target's storage where they
+// can. On failure target is unchanged.
+duzevavad::Result<void> EvalInto(std::string_view text, Env& env, Value& target);
+
+// Evaluates text and appends its String to out, without copying a symbol's value more
+// than once. On failure out is unchanged.
+duzevavad::Result<void> EvalAppend(std::string_view text, Env& env, std::string& out);
 
 // Reads an integer: an optional "-" or "+", then, when more than two characters remain
 // and the first is "%", a base letter (D decimal, O octal, X hexadecimal, in either case),

@@ -40,9 +40,16 @@ std::string Value::String() const {
   return std::string(buf, r.ptr);
 }
 
-int64_t Value::Integer() const {
-  if (IsInt) return I;
-  std::string_view t = S;
+int64_t Value::Integer() const { return IsInt ? I : TextInteger(S); }
+
+std::string Arg::String() const {
+  if (!IsInt) return std::string(S);
+  char buf[24];
+  auto r = std::to_chars(buf, buf + sizeof buf, I);
+  return std::string(buf, r.ptr);
+}
+
+int64_t TextInteger(std::string_view t) {
   while (!t.empty() && isBlank(t.front())) t.remove_prefix(1);
   while (!t.empty() && isBlank(t.back())) t.remove_suffix(1);
   if (auto n = ParseInt(t)) return *n;

@@ -168,6 +168,6 @@ void setProtection(Shell& sh, std::string_view text);
 // lexicals/lexicals.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the
 // UNDFUN lexError. Arguments may be moved out of args.
-duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::vector<expr::Value>& args);
+duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::span<const expr::Arg> args);
 
 }  // namespace korvane::shell

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -280,6 +281,7 @@ class Shell final : public expr::Env {
   // Symbols. Names are upper-cased and abbreviations resolved.
   const expr::Value* Symbol(std::string_view name) override;
   duzevavad::Result<expr::Value> Call(std::string_view name, std::vector<expr::Value>& args) override;
+  duzevavad::Result<expr::Value> CallArgs(std::string_view name, std::span<const expr::Arg> args) override;
   void SetSymbol(std::string_view name, expr::Value value, bool global);
   // The full name of an abbreviated symbol, or the name itself.
   std::string symbolName(std::string_view name) const;
@@ -291,8 +293,8 @@ class Shell final : public expr::Env {
   // The apostrophe pass: 'name' and ''name' (in quotes) replaced by values. Returns
   // false, leaving out alone, when there is nothing to replace.
   bool substitute(std::string_view text, std::string& out);
-  // The value of one apostrophe substitution.
-  std::string substValue(std::string_view text);
+  // Appends the value of one apostrophe substitution to out.
+  void substValue(std::string_view text, std::string& out);
   // The ampersand pass: &name replaced by the symbol's value. Returns false, leaving out
   // alone, when there is nothing to replace.
   bool ampersand(std::string_view text, std::string& out);
@@ -402,10 +404,17 @@ class Shell final : public expr::Env {
   Writer* hostErr = Err;
 
  private:
-  bool assignAppend(const std::string& name, bool global, std::string_view valueText);
+  // The full name of an abbreviated symbol, or name itself; a view of one or the other.
+  std::string_view resolveName(std::string_view name) const;
+  // The existing value an assignment of name to the global or the innermost local table
+  // replaces; null when there is none or the name carries an abbreviation mark.
+  expr::Value* assignedValue(std::string_view name, bool global);
 
-  // Holds the values of $STATUS, $SEVERITY and $RESTART while a caller reads them.
-  expr::Value special_;
+  // The values of $STATUS, $SEVERITY and $RESTART, each in its own place so that an
+  // expression may read all three.
+  expr::Value specialStatus_;
+  expr::Value specialSeverity_;
+  expr::Value specialRestart_;
   // The standard output and error when they keep their failures; null otherwise.
   duzevavad::CheckedWriter* checkedOut_ = nullptr;
   duzevavad::CheckedWriter* checkedErr_ = nullptr;

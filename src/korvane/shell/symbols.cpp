@@ -54,38 +54,34 @@ duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines) {
   return duzevavad::Error(ErrLexical, std::move(text), std::move(payload));
 }
 
-std::string Shell::symbolName(std::string_view name) const {
-  if (abbrevs.empty() || globals.find(name) != globals.end()) return std::string(name);
+std::string_view Shell::resolveName(std::string_view name) const {
+  if (abbrevs.empty() || globals.contains(name)) return name;
   for (const Frame& f : frames) {
-    if (f.locals.find(name) != f.locals.end()) return std::string(name);
+    if (f.locals.contains(name)) return name;
   }
-  for (const auto& [full, least] : abbrevs) {
-    if (full.size() >= name.size() && least <= name.size() && full.compare(0, name.size(), name) == 0) return full;
+  // The full names that begin with name sit together in the sorted map, so the search
+  // looks only at them, however many abbreviated names there are.
+  for (auto it = abbrevs.lower_bound(name); it != abbrevs.end() && it->first.starts_with(name); ++it) {
+    if (it->second <= name.size()) return it->first;
   }
-  return std::string(name);
+  return name;
 }
+
+std::string Shell::symbolName(std::string_view name) const { return std::string(resolveName(name)); }
 
 const Value* Shell::Symbol(std::string_view name) {
   std::string upperBuf;
-  std::string resolved;
-  std::string_view key = upperView(name, upperBuf);
-  if (!abbrevs.empty()) {
-    resolved = symbolName(key);
-    key = resolved;
-  }
+  std::string_view key = resolveName(upperView(name, upperBuf));
   if (!key.empty() && key[0] == '$') {
-    if (key == "$STATUS") {
-      special_ = Value::Str(Format("%%X%08X", status));
-      return &special_;
-    }
-    if (key == "$SEVERITY") {
-      special_ = Value::Str(std::to_string(status & 7));
-      return &special_;
-    }
-    if (key == "$RESTART") {
-      special_ = Value::Str("FALSE");
-      return &special_;
-    }
+    // Each name has its own slot, rewritten only when its text changes, so that a value
+    // read earlier in the same expression stays in place.
+    auto special = [](Value& slot, std::string_view text) {
+      if (slot.S != text) slot = Value::Str(std::string(text));
+      return &slot;
+    };
+    if (key == "$STATUS") return special(specialStatus_, Format("%%X%08X", status));
+    if (key == "$SEVERITY") return special(specialSeverity_, std::to_string(status & 7));
+    if (key == "$RESTART") return special(specialRestart_, "FALSE");
   }
   for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
     if (auto it = f->locals.find(key); it != f->locals.end()) return &it->second;
@@ -95,6 +91,16 @@ const Value* Shell::Symbol(std::string_view name) {
 }
 
 duzevavad::Result<Value> Shell::Call(std::string_view name, std::vector<Value>& args) {
+  std::vector<expr::Arg> views(args.size());
+  for (size_t i = 0; i < args.size(); ++i) {
+    views[i].S = args[i].S;
+    views[i].I = args[i].I;
+    views[i].IsInt = args[i].IsInt;
+  }
+  return callLexical(*this, name, views);
+}
+
+duzevavad::Result<Value> Shell::CallArgs(std::string_view name, std::span<const expr::Arg> args) {
   return callLexical(*this, name, args);
 }
 
@@ -104,7 +110,7 @@ void Shell::SetSymbol(std::string_view name, Value value, bool global) {
     full.erase(star, 1);
     abbrevs[full] = star;
   } else {
-    full = symbolName(full);
+    full = std::string(resolveName(full));
   }
   SymbolTable& table = global ? globals : frames.back().locals;
   table.insert_or_assign(std::move(full), std::move(value));
@@ -153,63 +159,13 @@ std::string literal(std::string_view text) {
   return out;
 }
 
-namespace {
-
-// The operand R of an assignment "NAME = NAME + R" when R holds no operator outside
-// quotes and parentheses; empty otherwise.
-std::string_view appendedOperand(std::string_view name, std::string_view text) {
-  if (text.size() <= name.size()) return {};
-  for (size_t i = 0; i < name.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != name[i]) return {};
-  }
-  std::string_view rest = trim(text.substr(name.size()));
-  if (rest.empty() || rest.front() != '+') return {};
-  rest = trim(rest.substr(1));
-  int depth = 0;
-  bool quoted = false;
-  for (char c : rest) {
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == '(') ++depth;
-    if (c == ')') --depth;
-    if (depth == 0 && (c == '+' || c == '-' || c == '*' || c == '/' || c == '.')) return {};
-  }
-  return rest;
-}
-
-}  // namespace
-
-// Appends in place for "S = S + R" when S is a string symbol of the table the assignment
-// writes to, so that procedures building a string in a loop take linear time. Returns
-// false when the general evaluation has to run instead.
-bool Shell::assignAppend(const std::string& name, bool global, std::string_view valueText) {
-  std::string_view operand = appendedOperand(name, valueText);
-  if (operand.empty() || (!abbrevs.empty() && symbolName(name) != name)) return false;
-  Value* target = nullptr;
-  if (!global) {
-    auto it = frames.back().locals.find(name);
-    if (it != frames.back().locals.end()) target = &it->second;
-  } else if (std::none_of(frames.begin(), frames.end(), [&](const Frame& f) { return f.locals.contains(name); })) {
-    auto it = globals.find(name);
-    if (it != globals.end()) target = &it->second;
-  }
-  if (target == nullptr || target->IsInt) return false;
-  auto v = expr::Eval(operand, *this);
-  if (!v) {
-    exprError(v.error(), valueText);
-    return true;
-  }
-  Value& stored = global ? globals.find(name)->second : frames.back().locals.find(name)->second;
-  if (v->IsInt) {
-    // A string plus an integer adds their integers, as the evaluator would.
-    stored = Value::Int(static_cast<int64_t>(static_cast<uint64_t>(stored.Integer()) + static_cast<uint64_t>(v->I)));
-  } else {
-    stored.S += v->S;
-  }
-  status = status::kSymbolSet;
-  return true;
+Value* Shell::assignedValue(std::string_view name, bool global) {
+  if (name.find('*') != std::string_view::npos) return nullptr;
+  std::string upperBuf;
+  std::string_view key = resolveName(upperView(name, upperBuf));
+  SymbolTable& table = global ? globals : frames.back().locals;
+  auto it = table.find(key);
+  return it == table.end() ? nullptr : &it->second;
 }
 
 void Shell::assign(std::string_view name, std::string_view op, std::string_view valueText) {
@@ -219,7 +175,15 @@ void Shell::assign(std::string_view name, std::string_view op, std::string_view 
     status = status::kSymbolSet;
     return;
   }
-  if (name.find('*') == std::string_view::npos && assignAppend(cli::Upper(name), global, valueText)) return;
+  // An existing symbol takes the result in place: S = S + X then appends X to S.
+  if (Value* target = assignedValue(name, global)) {
+    if (auto r = expr::EvalInto(valueText, *this, *target); !r) {
+      exprError(r.error(), valueText);
+      return;
+    }
+    status = status::kSymbolSet;
+    return;
+  }
   auto v = expr::Eval(valueText, *this);
   if (!v) {
     exprError(v.error(), valueText);
@@ -264,15 +228,13 @@ void Shell::exprError(const duzevavad::Error& err, std::string_view text) {
          {"%DCL-W-EXPSYN, invalid expression syntax - check operators and operands", tokenLine(cli::Upper(text))});
 }
 
-std::string Shell::substValue(std::string_view text) {
+void Shell::substValue(std::string_view text, std::string& out) {
   text = trim(text);
-  std::string out;
   if (const Value* v = Symbol(text)) {
     appendValue(out, *v);
-    return out;
+    return;
   }
-  if (auto v = expr::Eval(text, *this)) appendValue(out, *v);
-  return out;
+  (void)expr::EvalAppend(text, *this, out);
 }
 
 bool Shell::substitute(std::string_view text, std::string& out) {
@@ -288,7 +250,7 @@ bool Shell::substitute(std::string_view text, std::string& out) {
       if (!quoted || (i + 1 < text.size() && text[i + 1] == '\'')) {
         size_t close = text.find('\'', i + open);
         if (close != std::string_view::npos && close > i + open) {
-          out += substValue(text.substr(i + open, close - i - open));
+          substValue(text.substr(i + open, close - i - open), out);
           i = close;
           continue;
         }

@@ -5,6 +5,9 @@
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
+#if defined(__GLIBC__)  // known once a C library header is in
+#include <malloc.h>
+#endif
 
 #include <atomic>
 #include <thread>
@@ -239,6 +242,19 @@ void UnmarkPartial(int slot) {
 }
 
 std::unique_ptr<Host> OsHost() { return std::make_unique<PosixHost>(); }
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  // glibc maps every block above its mmap threshold (128 KB to start with) separately and
+  // unmaps it when freed, and gives free space at the top of the heap back above its
+  // trim threshold; each new block then faults in zero-filled pages. Blocks up to 32 MB
+  // (the largest threshold glibc accepts) now come from the heap and are reused, and up
+  // to 256 MB of free heap is kept. Larger blocks are still mapped, where growing them
+  // moves pages instead of copying bytes.
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
 
 bool IsConsole(Stream s) { return isatty(fdOf(s)) == 1; }
 

@@ -422,6 +422,9 @@ class WindowsInterrupts final : public Interrupts {
 
 std::unique_ptr<Host> OsHost() { return std::make_unique<WindowsHost>(); }
 
+// The process heap keeps freed blocks in its own free lists; there is nothing to set.
+void KeepFreedMemory() {}
+
 bool IsConsole(Stream s) {
   DWORD mode = 0;
   return GetConsoleMode(handleOf(s), &mode) != 0;

@@ -5,6 +5,7 @@
 #include "korvane/shell/lexicals/lexicals.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 
 #include "duzevavad/base/format.h"
@@ -17,10 +18,16 @@ namespace lexical {
 using duzevavad::Format;
 using expr::Value;
 
-std::string takeArg(Args& args, size_t i) {
+std::string takeArg(const Args& args, size_t i) {
+  char buf[24];
+  return std::string(argView(args, i, buf));
+}
+
+std::string_view argView(const Args& args, size_t i, char (&buf)[24]) {
   if (i >= args.size()) return {};
-  if (args[i].IsInt) return args[i].String();
-  return std::move(args[i].S);
+  if (!args[i].IsInt) return args[i].S;
+  auto r = std::to_chars(buf, buf + sizeof buf, args[i].I);
+  return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 int64_t argInt(const Args& args, size_t i, int64_t def) {
@@ -64,15 +71,16 @@ Result element(Shell&, Args& args) {
   std::string delimiter = takeArg(args, 1);
   if (delimiter.empty()) return duzevavad::Wrap(ErrInvalidArgument, "F$ELEMENT delimiter");
   if (index < 0) return Value::Str(delimiter.substr(0, 1));
-  std::string s = takeArg(args, 2);
+  char buf[24];
+  std::string_view s = argView(args, 2, buf);
   size_t begin = 0;
   for (int64_t n = 0; n < index; ++n) {
     size_t at = s.find(delimiter[0], begin);
-    if (at == std::string::npos) return Value::Str(delimiter.substr(0, 1));
+    if (at == std::string_view::npos) return Value::Str(delimiter.substr(0, 1));
     begin = at + 1;
   }
   size_t end = s.find(delimiter[0], begin);
-  return Value::Str(s.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+  return Value::Str(std::string(s.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin)));
 }
 
 // F$EXTRACT(start, length, string)
@@ -80,9 +88,11 @@ Result extract(Shell&, Args& args) {
   int64_t start = argInt(args, 0, 0);
   int64_t length = argInt(args, 1, 0);
   if (start < 0 || length < 0) return duzevavad::Wrap(ErrInvalidArgument, "F$EXTRACT");
-  std::string s = takeArg(args, 2);
+  char buf[24];
+  std::string_view s = argView(args, 2, buf);
   if (static_cast<uint64_t>(start) >= s.size()) return Value::Str("");
-  return Value::Str(s.substr(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, s.size()))));
+  return Value::Str(
+      std::string(s.substr(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, s.size())))));
 }
 
 // F$INTEGER(value)
@@ -90,17 +100,18 @@ Result integer(Shell&, Args& args) { return Value::Int(args.empty() ? 0 : args[0
 
 // F$LENGTH(string)
 Result length(Shell&, Args& args) {
-  if (args.empty()) return Value::Int(0);
-  if (args[0].IsInt) return Value::Int(static_cast<int64_t>(args[0].String().size()));
-  return Value::Int(static_cast<int64_t>(args[0].S.size()));
+  char buf[24];
+  return Value::Int(static_cast<int64_t>(argView(args, 0, buf).size()));
 }
 
 // F$LOCATE(substring, string)
 Result locate(Shell&, Args& args) {
-  std::string sub = takeArg(args, 0);
-  std::string s = takeArg(args, 1);
+  char subBuf[24];
+  char buf[24];
+  std::string_view sub = argView(args, 0, subBuf);
+  std::string_view s = argView(args, 1, buf);
   size_t at = s.find(sub);
-  return Value::Int(static_cast<int64_t>(at == std::string::npos ? s.size() : at));
+  return Value::Int(static_cast<int64_t>(at == std::string_view::npos ? s.size() : at));
 }
 
 // F$MESSAGE(status)
@@ -130,7 +141,8 @@ Result trnlnm(Shell& sh, Args& args) {
 
 // F$TYPE(symbol name)
 Result type(Shell& sh, Args& args) {
-  const Value* v = sh.Symbol(takeArg(args, 0));
+  char buf[24];
+  const Value* v = sh.Symbol(argView(args, 0, buf));
   if (v == nullptr) return Value::Str("");
   bool isInt = v->IsInt || expr::ParseInt(trim(v->S)).has_value();
   return Value::Str(isInt ? "INTEGER" : "STRING");
@@ -275,7 +287,7 @@ static_assert(std::is_sorted(std::begin(kFunctions), std::end(kFunctions),
 }  // namespace
 }  // namespace lexical
 
-duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::vector<expr::Value>& args) {
+duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::span<const expr::Arg> args) {
   using lexical::Function;
   const auto* end = std::end(lexical::kFunctions);
   const auto* it = std::lower_bound(std::begin(lexical::kFunctions), end, name,

@@ -2,9 +2,9 @@
 // table, which live in files by theme (lexicals.cpp, time.cpp, text.cpp).
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "duzevavad/base/result.h"
 #include "duzevavad/hollin/host.h"
@@ -13,12 +13,15 @@
 
 namespace korvane::shell::lexical {
 
-using Args = std::vector<expr::Value>;
+// The arguments as the evaluator hands them over: strings may be views of symbol values.
+using Args = std::span<const expr::Arg>;
 using Result = duzevavad::Result<expr::Value>;
 
-// The i-th argument as text (integers in decimal), empty when there is none. A string is
-// moved out of args, so each argument is taken once.
-std::string takeArg(Args& args, size_t i);
+// The i-th argument as text (integers in decimal), empty when there is none.
+std::string takeArg(const Args& args, size_t i);
+
+// The same as a view, of the argument itself or of an integer written into buf.
+std::string_view argView(const Args& args, size_t i, char (&buf)[24]);
 
 // The i-th argument's Integer, or def when there is none or its text is empty.
 int64_t argInt(const Args& args, size_t i, int64_t def);
