@@ -2,6 +2,7 @@
 // tests can give the interpreter a fixed host.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -94,18 +95,16 @@ std::optional<ConsoleSize> ConsoleWindowSize(Stream s);
 std::unique_ptr<Writer> StdWriter(Stream s);
 std::unique_ptr<Reader> StdReader();
 
-// Ctrl-C notifications of the console, delivered as events to a queue of one: a
-// notification that arrives while one is pending is dropped.
+// Ctrl-C notifications of the console. A notification sets the flag given to Notify,
+// straight from the signal (or console control) handler, so that no thread waits for them.
 class Interrupts {
  public:
   virtual ~Interrupts() = default;
-  // Blocks until a notification arrives (true) or the queue is closed (false).
-  virtual bool Wait() = 0;
-  // Ends every Wait, now and later.
-  virtual void Close() = 0;
+  // From now on each notification stores true into flag; null drops them. The flag must
+  // stay valid until it is replaced.
+  virtual void Notify(std::atomic<bool>* flag) = 0;
 };
 
-// Subscribes to the console's interrupt. Ctrl-C no longer ends the process.
 std::unique_ptr<Interrupts> SubscribeInterrupts();
 
 }  // namespace duzevavad::hollin

@@ -232,11 +232,12 @@ void setString(Operand& o, const Token& t) {
 
 bool isInt(const Operand& o) { return !o.borrowed && o.v.IsInt; }
 
-// Copies the borrowed text into the operand, so that it holds its whole string.
-void own(Operand& o) {
+// Copies the borrowed text into the operand, so that it holds its whole string, with
+// room for that many more bytes.
+void own(Operand& o, size_t room = 0) {
   if (!o.borrowed) return;
   std::string s;
-  s.reserve(o.head.size() + o.v.S.size());
+  s.reserve(o.head.size() + o.v.S.size() + room);
   s.append(o.head).append(o.v.S);
   o.v.S = std::move(s);
   o.borrowed = false;
@@ -341,8 +342,12 @@ void apply(Tok op, Operand& l, Operand& r) {
       if (!isInt(l) && !isInt(r)) {
         char buf[24];
         if (op == Tok::Plus) {
-          // Appending after the left operand keeps S = S + X linear in the result.
-          l.v.S.append(textOf(r, buf));
+          // Appending after a borrowed head keeps S = S + X linear in the result. A head
+          // shorter than what follows it ("abc" + S) is copied first instead, so that the
+          // result is built once rather than once here and again where it is stored.
+          std::string_view right = textOf(r, buf);
+          if (l.borrowed && l.v.S.empty() && l.head.size() < right.size()) own(l, right.size());
+          l.v.S.append(right);
         } else {
           own(l);
           removeFirst(l.v.S, textOf(r, buf));

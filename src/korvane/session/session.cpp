@@ -1,8 +1,6 @@
 // The session loop.
 #include "korvane/session/session.h"
 
-#include <thread>
-
 #include "korvane/shell/shell.h"
 
 namespace korvane::session {
@@ -74,20 +72,13 @@ int Run(Streams io, const Options& opts) {
   // Only a person at a console has a history worth recalling.
   if (io.inputIsConsole) sh.Recall = [&io] { return io.editor.History; };
 
-  std::thread listener;
-  if (opts.Interrupts != nullptr) {
-    listener = std::thread([&sh, q = opts.Interrupts] {
-      while (q->Wait()) sh.interrupted.store(true);
-    });
-  }
+  // Ctrl-C sets the interpreter's flag directly: no thread waits for it.
+  if (opts.Interrupts != nullptr) opts.Interrupts->Notify(&sh.interrupted);
   // A channel or an output that cannot be written at the end is a failure of the session.
   auto finish = [&](int code) {
     sh.CloseAll();
     sh.flushOutput();
-    if (opts.Interrupts != nullptr) {
-      opts.Interrupts->Close();
-      listener.join();
-    }
+    if (opts.Interrupts != nullptr) opts.Interrupts->Notify(nullptr);
     return code != 0 ? code : sh.ExitCode();
   };
 

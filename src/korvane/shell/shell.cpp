@@ -83,18 +83,21 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
   if (node.empty()) node = "localhost";
   Node = cli::Upper(node.substr(0, node.find('.')));
 
-  std::string user;
-  if (auto account = host.UserName(); account && !account->empty()) {
-    user = account->substr(account->rfind('\\') == std::string::npos ? 0 : account->rfind('\\') + 1);
-  } else {
-    for (const char* name : {"USER", "USERNAME", "user", "LOGNAME"}) {
-      if (auto v = host.Getenv(name); v && !v->empty()) {
-        user = *v;
-        break;
+  // The account database is asked only when a command shows the user.
+  User.Defer([&host] {
+    std::string user;
+    if (auto account = host.UserName(); account && !account->empty()) {
+      user = account->substr(account->rfind('\\') == std::string::npos ? 0 : account->rfind('\\') + 1);
+    } else {
+      for (const char* name : {"USER", "USERNAME", "user", "LOGNAME"}) {
+        if (auto v = host.Getenv(name); v && !v->empty()) {
+          user = *v;
+          break;
+        }
       }
     }
-  }
-  User = user.empty() ? "USER" : cli::Upper(user);
+    return user.empty() ? std::string("USER") : cli::Upper(user);
+  });
 
   auto workingDir = host.WorkingDirectory();
   mapper.windows = platform.windows;

@@ -209,6 +209,35 @@ struct Platform {
   bool windows;  // host paths have drive letters and backslashes
 };
 
+// Text worked out the first time it is read, for facts that cost a host lookup which
+// most commands never need.
+class LazyText {
+ public:
+  // The text will be make's result, asked for at the first read.
+  void Defer(std::function<std::string()> make) { make_ = std::move(make); }
+  LazyText& operator=(std::string text) {
+    make_ = nullptr;
+    text_ = std::move(text);
+    return *this;
+  }
+  const std::string& get() const {
+    if (make_) {
+      text_ = make_();
+      make_ = nullptr;
+    }
+    return text_;
+  }
+  operator const std::string&() const { return get(); }
+  const char* c_str() const { return get().c_str(); }
+  friend bool operator==(const LazyText& a, std::string_view b) { return a.get() == b; }
+  friend std::string operator+(const char* a, const LazyText& b) { return a + b.get(); }
+  friend std::string operator+(const std::string& a, const LazyText& b) { return a + b.get(); }
+
+ private:
+  mutable std::function<std::string()> make_;
+  mutable std::string text_;
+};
+
 class Shell final : public expr::Env {
  public:
   // New: a shell writing to out and err and reading command lines from in, on a platform
@@ -293,8 +322,9 @@ class Shell final : public expr::Env {
   // The apostrophe pass: 'name' and ''name' (in quotes) replaced by values. Returns
   // false, leaving out alone, when there is nothing to replace.
   bool substitute(std::string_view text, std::string& out);
-  // Appends the value of one apostrophe substitution to out.
-  void substValue(std::string_view text, std::string& out);
+  // Appends the value of one apostrophe substitution to out, with room for that many
+  // more bytes, so that a long value followed by more text is copied once.
+  void substValue(std::string_view text, std::string& out, size_t room);
   // The ampersand pass: &name replaced by the symbol's value. Returns false, leaving out
   // alone, when there is nothing to replace.
   bool ampersand(std::string_view text, std::string& out);
@@ -349,7 +379,7 @@ class Shell final : public expr::Env {
   Writer* Err;
   LineReader* In;
   std::string Node;
-  std::string User;
+  LazyText User;  // the account name, upper-cased; looked up at its first use
   SymbolTable globals;
   std::vector<Frame> frames;
   std::map<std::string, std::string> logicals;

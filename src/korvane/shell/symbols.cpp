@@ -228,9 +228,10 @@ void Shell::exprError(const duzevavad::Error& err, std::string_view text) {
          {"%DCL-W-EXPSYN, invalid expression syntax - check operators and operands", tokenLine(cli::Upper(text))});
 }
 
-void Shell::substValue(std::string_view text, std::string& out) {
+void Shell::substValue(std::string_view text, std::string& out, size_t room) {
   text = trim(text);
   if (const Value* v = Symbol(text)) {
+    if (!v->IsInt) out.reserve(out.size() + v->S.size() + room);
     appendValue(out, *v);
     return;
   }
@@ -250,7 +251,7 @@ bool Shell::substitute(std::string_view text, std::string& out) {
       if (!quoted || (i + 1 < text.size() && text[i + 1] == '\'')) {
         size_t close = text.find('\'', i + open);
         if (close != std::string_view::npos && close > i + open) {
-          substValue(text.substr(i + open, close - i - open), out);
+          substValue(text.substr(i + open, close - i - open), out, text.size() - close - 1);
           i = close;
           continue;
         }

@@ -342,5 +342,52 @@ TEST(Eval, NestingAndLength) {
   }
 }
 
+// EvalInto and EvalAppend give what Eval gives, also when the target is read in the
+// expression, and leave target and output unchanged on failure.
+TEST(Eval, IntoATargetAndAppended) {
+  struct Case {
+    std::string_view in, want;
+  };
+  const Case cases[] = {
+      {R"(ABC + "d")", R"(str "ABCd")"},
+      {R"(ABC + "d" + ABC + ABC)", R"(str "ABCdABCABC")"},
+      {R"("<" + ABC + ">")", R"(str "<ABC>")"},
+      {R"(ABC - "B" + ABC)", R"(str "ACABC")"},
+      {R"(ABC + FIVE)", R"(str "ABC5")"},
+      {R"(FIVE + ABC)", R"(str "5ABC")"},
+      {R"(ABC + "1" + 2)", "int 2"},
+      {R"(ABC + "d" .EQS. "ABCd")", "int 1"},
+      {R"(F$LENGTH(ABC + "de"))", "int 5"},
+      {"I5", "int 5"},
+      {"ABC", R"(str "ABC")"},
+      {R"(ABC + "d" + NOPE)", "error undefined symbol: NOPE"},
+      {R"(ABC + "d" + F$FAIL(ABC))", "error invalid argument to a lexical function: F$FAIL"},
+      {R"(ABC + "d" +)", "error invalid expression: the expression ends early"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.in);
+    FakeEnv plain;
+    EXPECT_EQ(show(Eval(c.in, plain)), c.want);
+
+    FakeEnv env;
+    Value* target = const_cast<Value*>(env.Symbol("ABC"));
+    auto into = EvalInto(c.in, env, *target);
+    EXPECT_EQ(into ? show(*target) : show(into.error()), c.want);
+    if (!into) {
+      EXPECT_EQ(show(*target), R"(str "ABC")");
+    }
+
+    FakeEnv appendEnv;
+    std::string out = "out:";
+    auto appended = EvalAppend(c.in, appendEnv, out);
+    if (appended) {
+      auto want = Eval(c.in, plain);
+      EXPECT_EQ(out, "out:" + want->String());
+    } else {
+      EXPECT_EQ(out, "out:");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane::expr

@@ -173,6 +173,14 @@ TEST(Assign, AppendingKeepsTheEvaluatorsMeaning) {
       {{"S == \"g\"", "S = \"l\"", "S == S + \"x\""}, "S", "  S = \"l\"\n", ""},
       {{"S = \"a\"", "S = S + (NOPE)"}, "S", "  S = \"a\"\n",
        "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\NOPE\\\n"},
+      // The symbol read more than once while its new value is built.
+      {{"S = \"ab\"", "S = S + \"-\" + S + S"}, "S", "  S = \"ab-abab\"\n", ""},
+      {{"S = \"ab\"", "S = \"<\" + S + \">\""}, "S", "  S = \"<ab>\"\n", ""},
+      {{"S = \"ab\"", "S = F$EXTRACT(1, 1, S) + S"}, "S", "  S = \"bab\"\n", ""},
+      {{"S = \"ab\"", "S = S + \"c\" + F$EXTRACT(-1, 1, S)"}, "S", "  S = \"ab\"\n",
+       "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n"},
+      // The special names each keep their own value within one expression.
+      {{"X = $SEVERITY + $STATUS + $RESTART"}, "X", "  X = \"1%X00000001FALSE\"\n", ""},
       {{"S = S + \"x\""}, "S", "",
        "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\S\\\n"
        "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n"},

@@ -1,6 +1,5 @@
 // The host interface on POSIX systems.
 #include <pwd.h>
-#include <semaphore.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
@@ -157,15 +156,16 @@ class FdReader final : public Reader {
   }
 };
 
-// The signal handler can only post a semaphore; the pending flag makes it a queue of one.
-sem_t gInterruptSem;
-std::atomic<bool> gInterruptPending{false};
-std::atomic<bool> gInterruptClosed{false};
+// Where the signal handler stores a notification; storing to a lock-free atomic is safe
+// in a signal handler. The count lets a blocking file operation tell that Ctrl-C came.
+std::atomic<std::atomic<bool>*> gInterruptFlag{nullptr};
 std::atomic<unsigned> gInterruptCount{0};
+static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+              std::atomic<unsigned>::is_always_lock_free);
 
 extern "C" void onInterrupt(int) {
   gInterruptCount.fetch_add(1);
-  if (!gInterruptPending.exchange(true)) sem_post(&gInterruptSem);
+  if (std::atomic<bool>* flag = gInterruptFlag.load()) flag->store(true);
 }
 
 // Partial files: fixed slots, so that the signal handler reads them without allocating.
@@ -205,19 +205,8 @@ void installTerminateHandlers() {
 
 class PosixInterrupts final : public Interrupts {
  public:
-  bool Wait() override {
-    for (;;) {
-      if (gInterruptClosed.load()) return false;
-      if (sem_wait(&gInterruptSem) != 0) continue;  // EINTR
-      if (gInterruptClosed.load()) return false;
-      gInterruptPending.store(false);
-      return true;
-    }
-  }
-  void Close() override {
-    gInterruptClosed.store(true);
-    sem_post(&gInterruptSem);
-  }
+  ~PosixInterrupts() override { gInterruptFlag.store(nullptr); }
+  void Notify(std::atomic<bool>* flag) override { gInterruptFlag.store(flag); }
 };
 
 }  // namespace
@@ -273,8 +262,6 @@ std::unique_ptr<Writer> StdWriter(Stream s) {
 std::unique_ptr<Reader> StdReader() { return std::make_unique<FdReader>(); }
 
 std::unique_ptr<Interrupts> SubscribeInterrupts() {
-  sem_init(&gInterruptSem, 0, 0);
-  gInterruptClosed.store(false);
   struct sigaction sa{};
   sa.sa_handler = onInterrupt;
   sigemptyset(&sa.sa_mask);

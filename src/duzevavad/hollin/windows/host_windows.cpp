@@ -5,8 +5,6 @@
 
 #include <atomic>
 #include <thread>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -364,12 +362,9 @@ class HandleReader final : public Reader {
   wchar_t highSurrogate_ = 0;
 };
 
-// The console control handler runs on a thread of its own, so a mutex and a condition
-// serve as the queue of one.
-std::mutex gInterruptMu;
-std::condition_variable gInterruptCv;
-bool gInterruptPending = false;
-bool gInterruptClosed = false;
+// Where the console control handler, which runs on a thread of its own, stores a
+// notification.
+std::atomic<std::atomic<bool>*> gInterruptFlag{nullptr};
 
 // A console in raw mode (no processed input) reports Ctrl-C as the key, not as a signal.
 // Consoles that raise the signal all the same (Wine's, over a terminal that keeps its
@@ -392,30 +387,14 @@ bool ctrlCAsKey() {
 BOOL WINAPI onControl(DWORD type) {
   if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
   if (type == CTRL_C_EVENT && ctrlCAsKey()) return TRUE;
-  {
-    std::lock_guard<std::mutex> lock(gInterruptMu);
-    gInterruptPending = true;
-  }
-  gInterruptCv.notify_one();
+  if (std::atomic<bool>* flag = gInterruptFlag.load()) flag->store(true);
   return TRUE;
 }
 
 class WindowsInterrupts final : public Interrupts {
  public:
-  bool Wait() override {
-    std::unique_lock<std::mutex> lock(gInterruptMu);
-    gInterruptCv.wait(lock, [] { return gInterruptPending || gInterruptClosed; });
-    if (gInterruptClosed) return false;
-    gInterruptPending = false;
-    return true;
-  }
-  void Close() override {
-    {
-      std::lock_guard<std::mutex> lock(gInterruptMu);
-      gInterruptClosed = true;
-    }
-    gInterruptCv.notify_all();
-  }
+  ~WindowsInterrupts() override { gInterruptFlag.store(nullptr); }
+  void Notify(std::atomic<bool>* flag) override { gInterruptFlag.store(flag); }
 };
 
 }  // namespace
