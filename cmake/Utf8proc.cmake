@@ -7,7 +7,9 @@ if(TARGET utf8proc::utf8proc)
 endif()
 
 find_path(UTF8PROC_INCLUDE_DIR utf8proc.h)
-find_library(UTF8PROC_LIBRARY NAMES utf8proc)
+# The static archive first: a shell starts often, and each shared library costs the dynamic
+# loader a file to map and relocate at every start.
+find_library(UTF8PROC_LIBRARY NAMES libutf8proc.a utf8proc)
 if(NOT UTF8PROC_INCLUDE_DIR OR NOT UTF8PROC_LIBRARY)
   if(CMAKE_CROSSCOMPILING)
     message(FATAL_ERROR "utf8proc not found under ${CMAKE_FIND_ROOT_PATH}: run tools/windows-deps.sh")
