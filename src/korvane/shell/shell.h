@@ -442,6 +442,10 @@ class Shell final : public expr::Env {
 
   // The values of $STATUS, $SEVERITY and $RESTART, each in its own place so that an
   // expression may read all three.
+  // The storage of runLine's substitution passes, kept from line to line.
+  std::string substituted_;
+  std::string expanded_;
+
   expr::Value specialStatus_;
   expr::Value specialSeverity_;
   expr::Value specialRestart_;

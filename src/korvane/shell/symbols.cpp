@@ -129,8 +129,11 @@ std::optional<Assignment> splitAssign(std::string_view text) {
   return std::nullopt;
 }
 
-std::string literal(std::string_view text) {
-  std::string out;
+namespace {
+
+// The literal form of text written into out, whose storage is reused.
+void literalInto(std::string_view text, std::string& out) {
+  out.clear();
   bool pending = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -144,18 +147,23 @@ std::string literal(std::string_view text) {
       out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
       continue;
     }
-    // Inside quotes everything is kept; "" stands for one quote.
+    // Inside quotes everything is kept, a run at a time; "" stands for one quote.
     for (++i; i < text.size(); ++i) {
-      if (text[i] != '"') {
-        out += text[i];
-      } else if (i + 1 < text.size() && text[i + 1] == '"') {
-        out += '"';
-        ++i;
-      } else {
-        break;
-      }
+      size_t quote = std::min(text.find('"', i), text.size());
+      out.append(text.substr(i, quote - i));
+      i = quote;
+      if (i + 1 >= text.size() || text[i + 1] != '"') break;
+      out += '"';
+      ++i;
     }
   }
+}
+
+}  // namespace
+
+std::string literal(std::string_view text) {
+  std::string out;
+  literalInto(text, out);
   return out;
 }
 
@@ -171,7 +179,13 @@ Value* Shell::assignedValue(std::string_view name, bool global) {
 void Shell::assign(std::string_view name, std::string_view op, std::string_view valueText) {
   bool global = op.ends_with("==");
   if (op.front() == ':') {
-    SetSymbol(name, Value::Str(literal(valueText)), global);
+    if (Value* target = assignedValue(name, global)) {
+      literalInto(valueText, target->S);
+      target->I = 0;
+      target->IsInt = false;
+    } else {
+      SetSymbol(name, Value::Str(literal(valueText)), global);
+    }
     status = status::kSymbolSet;
     return;
   }
