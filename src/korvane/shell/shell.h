@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "duzevavad/base/io.h"
@@ -409,8 +410,11 @@ class Shell final : public expr::Env {
   bool unitsBlocks = false;
   std::atomic<bool> interrupted{false};
   // Names defined with an abbreviation mark, and the least number of characters that
-  // still name them.
+  // still name them. Changed through setAbbreviation and forgetAbbreviation, which keep
+  // the index that lookups use.
   std::map<std::string, size_t, std::less<>> abbrevs;
+  void setAbbreviation(const std::string& full, size_t least);
+  void forgetAbbreviation(const std::string& full);
   // Files opened by OPEN, keyed by the upper-cased logical name without its colon. A copy
   // of the interpreter starts with none.
   std::map<std::string, std::unique_ptr<Channel, ChannelDeleter>, std::less<>> files;
@@ -442,6 +446,16 @@ class Shell final : public expr::Env {
 
   // The values of $STATUS, $SEVERITY and $RESTART, each in its own place so that an
   // expression may read all three.
+  // Every beginning an abbreviated name answers to (from its least number of characters
+  // to the whole name), with the full name it resolves to: the first in byte order when
+  // several qualify. Looking a name up costs one hash probe, however many abbreviated
+  // names exist. The pointers are keys of abbrevs.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, const std::string*, TextHash, std::equal_to<>> abbrevIndex_;
+
   // The storage of runLine's substitution passes, kept from line to line.
   std::string substituted_;
   std::string expanded_;

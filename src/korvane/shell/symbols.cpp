@@ -55,16 +55,52 @@ duzevavad::Error lexError(uint32_t status, std::vector<std::string> lines) {
 }
 
 std::string_view Shell::resolveName(std::string_view name) const {
-  if (abbrevs.empty() || globals.contains(name)) return name;
+  if (abbrevIndex_.empty()) return name;
+  auto it = abbrevIndex_.find(name);
+  if (it == abbrevIndex_.end() || globals.contains(name)) return name;
   for (const Frame& f : frames) {
     if (f.locals.contains(name)) return name;
   }
-  // The full names that begin with name sit together in the sorted map, so the search
-  // looks only at them, however many abbreviated names there are.
-  for (auto it = abbrevs.lower_bound(name); it != abbrevs.end() && it->first.starts_with(name); ++it) {
-    if (it->second <= name.size()) return it->first;
+  return *it->second;
+}
+
+void Shell::setAbbreviation(const std::string& full, size_t least) {
+  if (auto old = abbrevs.find(full); old != abbrevs.end()) {
+    if (old->second == least) return;
+    forgetAbbreviation(full);
   }
-  return name;
+  auto entry = abbrevs.emplace(full, least).first;
+  const std::string* name = &entry->first;
+  for (size_t k = least; k <= full.size(); ++k) {
+    auto [it, added] = abbrevIndex_.try_emplace(full.substr(0, k), name);
+    if (!added && *name < *it->second) it->second = name;
+  }
+}
+
+void Shell::forgetAbbreviation(const std::string& full) {
+  auto entry = abbrevs.find(full);
+  if (entry == abbrevs.end()) return;
+  const std::string* name = &entry->first;
+  for (size_t k = entry->second; k <= full.size(); ++k) {
+    auto it = abbrevIndex_.find(std::string_view(full).substr(0, k));
+    if (it == abbrevIndex_.end() || it->second != name) continue;
+    // Another name may answer to this beginning: the first in byte order that begins
+    // with it and needs no more characters.
+    std::string_view prefix = it->first;
+    const std::string* next = nullptr;
+    for (auto a = abbrevs.lower_bound(prefix); a != abbrevs.end() && a->first.starts_with(prefix); ++a) {
+      if (a != entry && a->second <= prefix.size()) {
+        next = &a->first;
+        break;
+      }
+    }
+    if (next != nullptr) {
+      it->second = next;
+    } else {
+      abbrevIndex_.erase(it);
+    }
+  }
+  abbrevs.erase(entry);
 }
 
 std::string Shell::symbolName(std::string_view name) const { return std::string(resolveName(name)); }
@@ -108,7 +144,7 @@ void Shell::SetSymbol(std::string_view name, Value value, bool global) {
   std::string full = cli::Upper(name);
   if (size_t star = full.find('*', 1); star != std::string::npos) {
     full.erase(star, 1);
-    abbrevs[full] = star;
+    setAbbreviation(full, star);
   } else {
     full = std::string(resolveName(full));
   }
@@ -311,7 +347,7 @@ void cmdDelete(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
   table.erase(it);
-  sh.abbrevs.erase(name);
+  sh.forgetAbbreviation(name);
   sh.status = status::kNormal;
 }
 

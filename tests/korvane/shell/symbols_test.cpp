@@ -126,6 +126,50 @@ TEST(Symbols, LookupOrderAndAbbreviations) {
   EXPECT_EQ(sh.Symbol("$RESTART")->S, "FALSE");
 }
 
+// An abbreviation names the first full name in byte order that begins with it and whose
+// minimum it reaches, past names that need more characters.
+TEST(Symbols, AbbreviationsSharingAPrefix) {
+  Fixture f;
+  Shell& sh = f.sh;
+  sh.SetSymbol("ABC*DEF", expr::Value::Int(1), true);
+  sh.SetSymbol("AB*XYZ", expr::Value::Int(2), true);
+  sh.SetSymbol("ABD*Q", expr::Value::Int(3), true);
+  struct Case {
+    std::string_view name, want;
+  };
+  const Case cases[] = {
+      {"A", "A"}, {"AB", "ABXYZ"}, {"ABC", "ABCDEF"}, {"ABCD", "ABCDEF"}, {"ABD", "ABDQ"},
+      {"ABX", "ABXYZ"}, {"ABE", "ABE"}, {"B", "B"}, {"ABCDEFG", "ABCDEFG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(sh.symbolName(c.name), c.want);
+  }
+  // Assigning the abbreviation assigns the full name; a name that exists as a symbol of
+  // its own stands for itself.
+  sh.SetSymbol("AB", expr::Value::Int(5), true);
+  EXPECT_EQ(sh.globals.at("ABXYZ").I, 5);
+  sh.frames.back().locals["AB"] = expr::Value::Int(4);
+  EXPECT_EQ(sh.symbolName("AB"), "AB");
+  EXPECT_EQ(sh.Symbol("AB")->I, 4);
+  sh.frames.back().locals.erase("AB");
+
+  // Deleting a symbol drops its mark; a mark set again with another minimum replaces the
+  // old one.
+  sh.Command("DELETE/SYMBOL/GLOBAL ABX");
+  EXPECT_EQ(sh.globals.count("ABXYZ"), 0u);
+  EXPECT_EQ(sh.symbolName("AB"), "AB");
+  EXPECT_EQ(sh.symbolName("ABX"), "ABX");
+  EXPECT_EQ(sh.symbolName("ABC"), "ABCDEF");
+  sh.SetSymbol("A*BDQ", expr::Value::Int(6), true);
+  EXPECT_EQ(sh.symbolName("A"), "ABDQ");
+  EXPECT_EQ(sh.symbolName("AB"), "ABDQ");
+  sh.SetSymbol("ABD*Q", expr::Value::Int(7), true);
+  EXPECT_EQ(sh.symbolName("A"), "A");
+  EXPECT_EQ(sh.symbolName("ABD"), "ABDQ");
+  EXPECT_EQ(sh.globals.at("ABDQ").I, 7);
+}
+
 TEST(ExprError, TokensAndMessages) {
   struct Case {
     std::string_view line, err;

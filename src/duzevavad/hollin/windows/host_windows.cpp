@@ -401,7 +401,9 @@ class WindowsInterrupts final : public Interrupts {
 
 std::unique_ptr<Host> OsHost() { return std::make_unique<WindowsHost>(); }
 
-// The process heap keeps freed blocks in its own free lists; there is nothing to set.
+// The process heap keeps freed blocks of ordinary size in its own lists; its largest blocks
+// are mapped on their own and released when freed, and no setting moves that limit. So
+// there is nothing to change here.
 void KeepFreedMemory() {}
 
 bool IsConsole(Stream s) {
