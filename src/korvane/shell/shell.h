@@ -456,10 +456,6 @@ class Shell final : public expr::Env {
   };
   std::unordered_map<std::string, const std::string*, TextHash, std::equal_to<>> abbrevIndex_;
 
-  // The storage of runLine's substitution passes, kept from line to line.
-  std::string substituted_;
-  std::string expanded_;
-
   expr::Value specialStatus_;
   expr::Value specialSeverity_;
   expr::Value specialRestart_;
