@@ -29,7 +29,7 @@ class PipeTest : public ::testing::Test {
     interrupts = SubscribeInterrupts();
     ASSERT_EQ(::mkfifo(HostPath(fifo).c_str(), 0600), 0);
   }
-  void TearDown() override { interrupts->Close(); }
+  void TearDown() override { interrupts->Notify(nullptr); }
 
   // Runs work on a thread and presses Ctrl-C until it is done (the press may come before
   // the wait starts, so it is repeated); at most a few seconds.
