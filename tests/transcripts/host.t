@@ -114,10 +114,12 @@ $ WRITE SYS$OUTPUT $STATUS
 $ MCR AUTHORIZE SHOW *
 %DCL-E-NOTYET, AUTHORIZE is not available yet in this version
 $ MCR MIME
-%DCL-E-NOTYET, the MIME utility is not available yet in this version
+$ EXIT
 $ M := $SYS$SYSTEM:MIME.EXE
 $ M OPEN X
-%DCL-E-NOTYET, the MIME utility is not available yet in this version
+$ QUIT
+$ WRITE SYS$OUTPUT $STATUS
+%X00000001
 $ X := $NOSUCH
 $ X A
 %DCL-W-ACTIMAGE, error activating image NOSUCH

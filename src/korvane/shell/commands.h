@@ -100,6 +100,10 @@ struct HostShell {
 };
 HostShell hostShell(Shell& sh);
 
+// files/mime.cpp
+// The MIME utility's command loop, reading its commands as data lines (prompt "MIME> ").
+void mimeUtility(Shell& sh);
+
 // files/open_read_write_close.cpp
 void cmdOpen(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRead(Shell& sh, const cli::Line* line, std::string_view rest);

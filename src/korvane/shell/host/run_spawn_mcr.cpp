@@ -48,8 +48,8 @@ bool isTool(std::string_view name, std::string_view tool) {
   return s->device.empty() || s->device == "SYS$SYSTEM";
 }
 
-// The built-in tools are not built yet: they answer so, with an error status.
-void runMime(Shell& sh, std::string_view) { notAvailable(sh, "the MIME utility"); }
+void runMime(Shell& sh, std::string_view) { mimeUtility(sh); }
+// AUTHORIZE is not built yet: it answers so, with an error status.
 void runAuthorize(Shell& sh, std::string_view) { notAvailable(sh, "AUTHORIZE"); }
 
 // A plain program name is searched along PATH; anything with brackets, angle brackets

@@ -102,7 +102,7 @@ TEST(Foreign, MissingProgramAndBuiltInTools) {
   const Case cases[] = {
       {"$nosuch", "%DCL-W-ACTIMAGE, error activating image NOSUCH\n-CLI-E-IMAGEFNF, image file not found\n",
        0x00018292},
-      {"$MIME", "%DCL-E-NOTYET, the MIME utility is not available yet in this version\n", status::kNotYet},
+      {"$MIME", "", status::kNormal},
       {"$sys$system:authorize.exe", "%DCL-E-NOTYET, AUTHORIZE is not available yet in this version\n",
        status::kNotYet},
   };
@@ -277,8 +277,7 @@ TEST(Mcr, ImagesOfSysSystem) {
       {"MCR", false, {}, kInsfprm, status::kInsfprm},
       {"MCR AUTHORIZE SHOW", false, {}, "%DCL-E-NOTYET, AUTHORIZE is not available yet in this version\n",
        status::kNotYet},
-      {"MCR mime", true, {}, "%DCL-E-NOTYET, the MIME utility is not available yet in this version\n",
-       status::kNotYet},
+      {"MCR mime", true, {}, "", status::kNormal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -1,0 +1,167 @@
+# The MIME utility, entered as the image MIME (MCR MIME or a foreign command naming
+# SYS$SYSTEM:MIME.EXE) when the host has no program of that name: it lists the parts of
+# a mail message and writes a chosen part, decoded, to a file of a name it makes safe.
+platforms: linux windows
+
+=== a multipart message with a quoted-printable and a base64 part is listed and extracted
+file: MAIL.EML
+| From: alice@example.com
+| Subject: the report
+| MIME-Version: 1.0
+| Content-Type: multipart/mixed; boundary="=-sep-="
+|
+| This is a multi-part message in MIME format.
+| --=-sep-=
+| Content-Type: text/plain; charset=utf-8
+| Content-Transfer-Encoding: quoted-printable
+|
+| Caf=C3=A9 at 10 =3D fine, this line is long and gets a soft=
+|  break.
+| --=-sep-=
+| Content-Type: application/pdf; name="report.pdf"
+| Content-Disposition: attachment; filename="report.pdf"
+| Content-Transfer-Encoding: BASE64
+|
+| JVBERi0xLjQgZmFrZSByZXBv
+| cnQKc2Vjb25kIGxpbmUK
+| --=-sep-=--
+| epilogue
+file: GO.COM
+| $ MCR MIME
+| LIST
+| OPEN MAIL.EML
+| EXTRACT/ATTACHMENT=2 report.pdf
+| EXTRACT NOTE.TXT
+| EXTRACT/ATTACHMENT=1 my-file!.txt
+| EXTRACT/ATTACHMENT=2 MY^_FILE.TXT
+| EXTRACT/ATTACHMENT=9 X.TXT
+| EXTRACT/ATTACHMENT=two X.TXT
+| EXTRACT/FOO X.TXT
+| EXTRACT/ATTACHMENT=1
+| EXTRACT/ATTACHMENT=1 NOTES
+| EX
+| CLOSE
+| LIST
+| EXTRACT X.TXT
+| QUIT
+| $ WRITE SYS$OUTPUT "after: ", $STATUS
+$ @GO
+%MIME-W-NOMSGOPEN, no currently active message
+Message Headers:
+        Content-Type:  multipart/mixed
+        Content-Transfer-Encoding:  7bit/8Bit ASCII
+  Attachment: 1
+        Content-Type:  text/plain
+        Content-Transfer-Encoding:  quoted-printable
+  Attachment: 2
+        Content-Type:  application/pdf
+        Content-Disposition:  attachment; filename="report.pdf"
+        Content-Transfer-Encoding:  Base64
+%MIME-I-SAVEFILE, saving file . . .
+~ [A-Z]+:\[.*\]REPORT\.PDF
+%MIME-I-SAVEFILE, saving file . . .
+~ [A-Z]+:\[.*\]NOTE\.TXT
+%MIME-I-FILENAMMOD, file name modified; File =
+~ [A-Z]+:\[.*\]MY-FILE_\.TXT
+%MIME-I-SAVEFILE, saving file . . .
+~ [A-Z]+:\[.*\]MY-FILE_\.TXT
+%MIME-I-FILENAMMOD, file name modified; File =
+~ [A-Z]+:\[.*\]MY_FILE\.TXT
+%MIME-I-SAVEFILE, saving file . . .
+~ [A-Z]+:\[.*\]MY_FILE\.TXT
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+%MIME-I-FILENAMMOD, file name modified; File =
+~ [A-Z]+:\[.*\]NOTES\.
+%MIME-I-SAVEFILE, saving file . . .
+~ [A-Z]+:\[.*\]NOTES\.
+%MIME-W-IVVERB, unrecognized command
+%MIME-W-NOMSGOPEN, no currently active message
+%MIME-W-NOMSGOPEN, no currently active message
+after: %X00000001
+expect-file: REPORT.PDF
+| %PDF-1.4 fake report
+| second line
+expect-file: NOTE.TXT
+|- Café at 10 = fine, this line is long and gets a soft break.
+expect-file: MY-FILE_.TXT
+|- Café at 10 = fine, this line is long and gets a soft break.
+expect-file: NOTES
+|- Café at 10 = fine, this line is long and gets a soft break.
+exit: 0
+
+=== a plain message is one text/plain part; a file that is not there closes the message
+file: PLAIN.TXT
+| Subject: hello
+|
+| just text
+file: GO.COM
+| $ SYS := $SYS$SYSTEM:MIME.EXE
+| $ SYS
+| OPEN PLAIN.TXT
+| OPEN MISSING.TXT
+| LIST
+| OPEN PLAIN.TXT
+| EXTRACT/ATTACHMENT=1 [.SUB]X.TXT
+| EXTRACT/ATTACHMENT=1 NOSUCH:X.TXT
+| EXIT
+$ @GO
+Message Headers:
+        Content-Type:  
+        Content-Transfer-Encoding:  7bit/8Bit ASCII
+  Attachment: 1
+        Content-Type:  text/plain
+%RMS-E-FNF, file not found
+%MIME-W-NOMSGOPEN, no currently active message
+%MIME-W-NOMSGOPEN, no currently active message
+Message Headers:
+        Content-Type:  
+        Content-Transfer-Encoding:  7bit/8Bit ASCII
+  Attachment: 1
+        Content-Type:  text/plain
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+~ -RMS-E-PRV, .*SUB.*
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+-RMS-E-DNF, directory not found
+exit: 0
+
+=== a link planted where the attachment goes is replaced, never written through
+platforms: linux
+file: PLAIN.TXT
+| Subject: hello
+|
+| just text
+file: TARGET.TXT
+| untouched
+file: GO.COM
+| $ MCR MIME
+| OPEN PLAIN.TXT
+| EXTRACT OUT.TXT
+| EXIT
+$ SPAWN ln -s TARGET.TXT OUT.TXT
+$ @GO
+Message Headers:
+        Content-Type:  
+        Content-Transfer-Encoding:  7bit/8Bit ASCII
+  Attachment: 1
+        Content-Type:  text/plain
+%MIME-I-SAVEFILE, saving file . . .
+~ ROOT:\[.*\]OUT\.TXT
+expect-file: TARGET.TXT
+| untouched
+expect-file: OUT.TXT
+| just text
+exit: 0
+
+=== typed lines feed the utility, whose commands abbreviate (EX is ambiguous)
+$ MCR MIME
+$ L
+%MIME-W-NOMSGOPEN, no currently active message
+$ EX
+%MIME-W-IVVERB, unrecognized command
+$ QUI
+$ SHOW SYMBOL $STATUS
+  $STATUS == "%X00000001"
+exit: 0
