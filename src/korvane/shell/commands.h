@@ -104,6 +104,16 @@ HostShell hostShell(Shell& sh);
 // The MIME utility's command loop, reading its commands as data lines (prompt "MIME> ").
 void mimeUtility(Shell& sh);
 
+// system/devices.cpp
+// The host path of a device name: a disk of the host's list by its name, else the
+// Mapper's Device. Blanks around it, case, one leading "_" and one trailing ":" do not
+// matter. The Mapper's error when neither knows it.
+duzevavad::Result<std::string> devicePath(Shell& sh, std::string_view name);
+// The disk names as devices show them ("C:"), in the host's order.
+std::vector<std::string> diskNames(Shell& sh);
+void showDevices(Shell& sh, std::string_view rest);
+void showQuota(Shell& sh, std::string_view rest);
+
 // files/open_read_write_close.cpp
 void cmdOpen(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdRead(Shell& sh, const cli::Line* line, std::string_view rest);

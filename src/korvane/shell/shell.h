@@ -17,6 +17,7 @@
 
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
+#include "duzevavad/hollin/disks.h"
 #include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/fsys.h"
 #include "duzevavad/hollin/host.h"
@@ -434,6 +435,12 @@ class Shell final : public expr::Env {
   // whose Out or Err is one of them writes to the real stream (a console stays a console
   // for it); any other writer gets the program's output through a pipe. They are the
   // writers the shell was made with; a copy of the shell keeps its source's.
+  // The host's disks and the space on them; tests put fixed ones here.
+  duzevavad::hollin::Disks* disks = &duzevavad::hollin::OsDisks();
+  // F$DEVICE streams: the key of a call (search name, class, type and stream joined with
+  // "|") -> the position of the next name to return. A copy of the interpreter starts
+  // with none.
+  std::map<std::string, size_t, std::less<>> devStreams;
   Writer* hostOut = Out;
   Writer* hostErr = Err;
 

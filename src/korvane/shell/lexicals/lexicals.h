@@ -50,5 +50,8 @@ Result parse(Shell& sh, Args& args);
 Result fileAttributes(Shell& sh, Args& args);
 Result symlinkAttributes(Shell& sh, Args& args);
 Result readlink(Shell& sh, Args& args);
+// Devices: devices.cpp.
+Result device(Shell& sh, Args& args);
+Result getdvi(Shell& sh, Args& args);
 
 }  // namespace korvane::shell::lexical

@@ -42,6 +42,8 @@ void cmdShow(Shell& sh, const cli::Line*, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
+  if (m.name == "DEVICES") return showDevices(sh, sw.rest);
+  if (m.name == "QUOTA") return showQuota(sh, sw.rest);
   notAvailable(sh, "SHOW " + m.name);
 }
 
