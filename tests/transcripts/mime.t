@@ -92,7 +92,7 @@ expect-file: NOTES
 |- Café at 10 = fine, this line is long and gets a soft break.
 exit: 0
 
-=== a plain message is one text/plain part; a file that is not there closes the message
+=== a plain message is one text/plain part; a file that is not there (or a directory) closes the message
 file: PLAIN.TXT
 | Subject: hello
 |
@@ -103,6 +103,7 @@ file: GO.COM
 | OPEN PLAIN.TXT
 | OPEN MISSING.TXT
 | LIST
+| OPEN []
 | OPEN PLAIN.TXT
 | EXTRACT/ATTACHMENT=1 [.SUB]X.TXT
 | EXTRACT/ATTACHMENT=1 NOSUCH:X.TXT
@@ -116,6 +117,8 @@ Message Headers:
 %RMS-E-FNF, file not found
 %MIME-W-NOMSGOPEN, no currently active message
 %MIME-W-NOMSGOPEN, no currently active message
+%RMS-E-FNF, file not found
+%MIME-W-NOMSGOPEN, no currently active message
 Message Headers:
         Content-Type:  
         Content-Transfer-Encoding:  7bit/8Bit ASCII
@@ -127,7 +130,7 @@ Message Headers:
 -RMS-E-DNF, directory not found
 exit: 0
 
-=== a link planted where the attachment goes is replaced, never written through
+=== a link planted where the attachment goes is replaced, never written through; a device is not read
 platforms: linux
 file: PLAIN.TXT
 | Subject: hello
@@ -137,11 +140,14 @@ file: TARGET.TXT
 | untouched
 file: GO.COM
 | $ MCR MIME
+| OPEN ROOT:[dev]zero
 | OPEN PLAIN.TXT
 | EXTRACT OUT.TXT
 | EXIT
 $ SPAWN ln -s TARGET.TXT OUT.TXT
 $ @GO
+%RMS-E-FNF, file not found
+%MIME-W-NOMSGOPEN, no currently active message
 Message Headers:
         Content-Type:  
         Content-Transfer-Encoding:  7bit/8Bit ASCII

@@ -12,9 +12,9 @@ namespace korvane::shell {
 using duzevavad::Error;
 using duzevavad::Result;
 
-namespace {
-
 namespace hollin = duzevavad::hollin;
+
+namespace {
 
 const std::vector<std::string_view> kCommands = {"OPEN", "LIST", "EXTRACT", "QUIT", "EXIT", "CLOSE"};
 
@@ -35,6 +35,10 @@ Result<mime::Message> openMIME(Shell& sh, std::string_view text) {
   if (!s) return s.error();
   auto path = sh.mapper.File(*s);
   if (!path) return path.error();
+  // Only a plain file is read whole: a device or a pipe could be endless.
+  auto info = sh.fs.Stat(*path);
+  if (!info) return info.error();
+  if ((info->mode & hollin::kModeType) != 0) return duzevavad::Error(hollin::ErrNotSupported);
   auto bytes = sh.fs.ReadFile(*path);
   if (!bytes) return bytes.error();
   return mime::Parse(*bytes);
