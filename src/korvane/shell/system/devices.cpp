@@ -89,6 +89,7 @@ void showDevices(Shell& sh, std::string_view rest) {
   if (!line) return;
   std::string filter = line->params.empty() ? "" : cli::Upper(line->params[0]);
   if (!filter.empty() && filter.back() == ':') filter.pop_back();
+  if (!filter.empty() && filter.front() == '_') filter.erase(0, 1);
   std::string out =
       "\nDevice                  Device           Error   Volume          Free  Trans Mnt\n"
       " Name                   Status           Count    Label          Space Count Cnt\n";

@@ -133,6 +133,7 @@ TEST(Devices, ShowDevices) {
       {"SHOW DEVICES", std::string(kHeader) + std::string(kLineC) + std::string(kLineD)},
       {"SHOW DEVICES C", std::string(kHeader) + std::string(kLineC)},
       {"SHOW DEVICES c:/FULL", std::string(kHeader) + std::string(kLineC)},
+      {"SHOW DEVICES _C:", std::string(kHeader) + std::string(kLineC)},
       {"SHOW DEVICES D", std::string(kHeader) + std::string(kLineC) + std::string(kLineD)},
       {"SHOW DEVICES X", std::string(kHeader)},
   };
