@@ -109,7 +109,7 @@ void showQuota(Shell& sh, std::string_view rest) {
   auto line = showLine(sh, rest, {"USER", "DISK"});
   if (!line) return;
   if (const cli::Qual* user = line->Find("USER"); user != nullptr && !user->value.empty() &&
-                                                    cli::Upper(user->value) != cli::Upper(sh.User)) {
+                                                    cli::Upper(user->value) != cli::Upper(sh.User.get())) {
     sh.report(kNoPrivilege, {"%SYSTEM-F-NOPRIV, insufficient privilege or object protection violation"});
     return;
   }
