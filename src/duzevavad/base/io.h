@@ -98,6 +98,9 @@ class BufferedReader final : public Reader {
   // The next byte, or ErrEndOfInput.
   Result<char> ReadByte();
 
+  // The bytes already read ahead and not yet taken: what can be read without waiting.
+  std::string_view Buffered() const { return std::string_view(buf_).substr(begin_, end_ - begin_); }
+
  private:
   Result<bool> fill();
 
