@@ -70,8 +70,8 @@ namespace {
 
 // A decimal text read as a number: optional sign and digits; 0 when not numeric.
 int numberOf(const Param& v) {
-  if (const int* i = std::get_if<int>(&v)) return *i;
-  const std::string& s = std::get<std::string>(v);
+  if (!v.isText) return v.num;
+  const std::string& s = v.text;
   char* end = nullptr;
   long n = std::strtol(s.c_str(), &end, 10);
   if (end == s.c_str() || *end != '\0') return 0;
@@ -79,8 +79,7 @@ int numberOf(const Param& v) {
 }
 
 std::string textOf(const Param& v) {
-  if (const std::string* s = std::get_if<std::string>(&v)) return *s;
-  return std::to_string(std::get<int>(v));
+  return v.isText ? v.text : std::to_string(v.num);
 }
 
 class Expander {
@@ -252,7 +251,7 @@ class Expander {
   std::string_view cap_;
   size_t at_ = 0;
   Param params_[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
-  Param vars_[52] = {};
+  std::vector<Param> vars_ = std::vector<Param>(52, Param(0));
   std::vector<Param> stack_;
   std::string out_;
 };

@@ -6,7 +6,6 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace duzevavad::term {
@@ -26,7 +25,13 @@ struct Terminfo {
 Terminfo ANSI();
 
 // A parameter of TParm: an integer or a text.
-using Param = std::variant<int, std::string>;
+struct Param {
+  Param(int n) : num(n) {}  // NOLINT: implicit by design, like the integers it stands for
+  Param(std::string t) : isText(true), text(std::move(t)) {}  // NOLINT
+  bool isText = false;
+  int num = 0;
+  std::string text;
+};
 
 // Expands a terminfo parameter string with up to nine parameters (more are ignored).
 // The stack, the variables and the conditionals start afresh at every call; popping an
