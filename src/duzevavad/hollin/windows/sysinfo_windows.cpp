@@ -1,12 +1,22 @@
-// Host system facts on Windows: process times and memory counters, the memory status,
-// RtlGetVersion, the tick count, the system information record and the session name.
+// Host system facts on Windows: the task list and the session list of the host's tools
+// "tasklist" and "query", the account service, process times and memory counters, the
+// memory status, RtlGetVersion, the tick count, the system information record, the
+// session name and the adapters' addresses. Functions of DLLs the program does not link
+// are looked up by name.
+#include <winsock2.h>
+#include <ws2tcpip.h>
 #include <windows.h>
+#include <iphlpapi.h>
+#include <lm.h>
 #include <lmcons.h>
 #include <psapi.h>
 #include <wtsapi32.h>
 
 #include <bit>
+#include <map>
 
+#include "duzevavad/base/io.h"
+#include "duzevavad/hollin/process.h"
 #include "duzevavad/hollin/sysinfo.h"
 #include "duzevavad/hollin/windows/wide.h"
 
@@ -25,6 +35,58 @@ Fn lookup(const wchar_t* dll, const char* name) {
 
 int64_t fileTime100ns(const FILETIME& t) {
   return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+}
+
+std::string envVar(const wchar_t* name) {
+  DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return "";
+  std::wstring value(size, L'\0');
+  DWORD n = GetEnvironmentVariableW(name, value.data(), size);
+  if (n == 0 || n >= size) return "";
+  value.resize(n);
+  return Narrow(value);
+}
+
+std::string currentUserName() {
+  wchar_t user[UNLEN + 1];
+  DWORD len = UNLEN + 1;
+  if (!GetUserNameW(user, &len) || len == 0) return "";
+  return Narrow(std::wstring_view(user, len - 1));
+}
+
+std::string lowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string upperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// Runs a host tool found along PATH with its output captured (its error output is
+// dropped); the output, or ErrHostQuery when it cannot be started or exits with a code
+// other than 0.
+Result<std::string> runTool(const std::string& name, const std::vector<std::string>& args) {
+  auto path = HostLookPath(name);
+  if (!path) return Error(ErrHostQuery, path.error().Text());
+  StringWriter out;
+  Cmd cmd;
+  cmd.Path = *path;
+  cmd.Args.push_back(name);
+  cmd.Args.insert(cmd.Args.end(), args.begin(), args.end());
+  cmd.Stdout = OutStream::To(out);
+  auto procs = OSProcesses();
+  auto proc = procs->Start(cmd);
+  if (!proc) return Error(ErrHostQuery, proc.error().Text());
+  auto code = (*proc)->Wait();
+  if (!code) return Error(ErrHostQuery, code.error().Text());
+  if (*code != 0) return Error(ErrHostQuery, name + " exited with status " + std::to_string(*code));
+  return out.Text();
 }
 
 // The name of the session this process runs in ("Console", "RDP-Tcp#0"), as the task
@@ -46,8 +108,109 @@ std::string sessionName() {
   return name;
 }
 
+// The normal accounts of the local machine from the account service: names, full names,
+// ids and the disabled flag first, then privileges and home folders. Empty when the
+// service cannot be asked.
+std::vector<Account> systemUsers() {
+  using Enum = DWORD(WINAPI*)(LPCWSTR, DWORD, DWORD, LPBYTE*, DWORD, LPDWORD, LPDWORD, PDWORD);
+  using Free = DWORD(WINAPI*)(LPVOID);
+  auto enumUsers = lookup<Enum>(L"netapi32.dll", "NetUserEnum");
+  auto freeBuffer = lookup<Free>(L"netapi32.dll", "NetApiBufferFree");
+  std::vector<Account> list;
+  if (enumUsers == nullptr || freeBuffer == nullptr) return list;
+  constexpr DWORD kNormalAccounts = 2;  // FILTER_NORMAL_ACCOUNT
+  constexpr DWORD kEverything = 0xFFFFFFFF;
+  auto wide = [](LPWSTR text) { return text != nullptr ? Narrow(text) : std::string(); };
+
+  LPBYTE buffer = nullptr;
+  DWORD read = 0, total = 0;
+  if (enumUsers(nullptr, 20, kNormalAccounts, &buffer, kEverything, &read, &total, nullptr) != 0 || buffer == nullptr) {
+    if (buffer != nullptr) freeBuffer(buffer);
+    return list;
+  }
+  std::map<std::string, size_t> byName;
+  const auto* users20 = reinterpret_cast<const USER_INFO_20*>(buffer);
+  for (DWORD i = 0; i < read; ++i) {
+    Account a;
+    a.name = wide(users20[i].usri20_name);
+    a.owner = wide(users20[i].usri20_full_name);
+    a.group = 513;  // the domain users' group
+    a.member = users20[i].usri20_user_id;
+    a.disabled = (users20[i].usri20_flags & UF_ACCOUNTDISABLE) != 0;
+    byName[upperAscii(a.name)] = list.size();
+    list.push_back(std::move(a));
+  }
+  freeBuffer(buffer);
+
+  buffer = nullptr;
+  read = total = 0;
+  if (enumUsers(nullptr, 1, kNormalAccounts, &buffer, kEverything, &read, &total, nullptr) == 0 && buffer != nullptr) {
+    const auto* users1 = reinterpret_cast<const USER_INFO_1*>(buffer);
+    for (DWORD i = 0; i < read; ++i) {
+      auto it = byName.find(upperAscii(wide(users1[i].usri1_name)));
+      if (it == byName.end()) continue;
+      list[it->second].admin = users1[i].usri1_priv == USER_PRIV_ADMIN;
+      list[it->second].home = wide(users1[i].usri1_home_dir);
+    }
+  }
+  if (buffer != nullptr) freeBuffer(buffer);
+
+  // The service seldom knows the home folders: the profile folder of each account, the
+  // current user's own as the environment says.
+  std::string self = lowerAscii(currentUserName());
+  std::string profile = envVar(L"USERPROFILE");
+  for (Account& a : list) {
+    if (!a.home.empty()) continue;
+    a.home = envVar(L"SystemDrive") + "\\Users\\" + a.name;
+    if (!self.empty() && lowerAscii(a.name) == self && !profile.empty()) a.home = profile;
+  }
+  return list;
+}
+
+// The name of the current user's primary group; empty when it cannot be looked up.
+std::string primaryGroupName() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return "";
+  DWORD size = 0;
+  GetTokenInformation(token, TokenPrimaryGroup, nullptr, 0, &size);
+  std::string name;
+  std::vector<unsigned char> info(size);
+  if (size > 0 && GetTokenInformation(token, TokenPrimaryGroup, info.data(), size, &size)) {
+    PSID sid = reinterpret_cast<TOKEN_PRIMARY_GROUP*>(info.data())->PrimaryGroup;
+    wchar_t group[256], domain[256];
+    DWORD groupLen = 256, domainLen = 256;
+    SID_NAME_USE use;
+    if (LookupAccountSidW(nullptr, sid, group, &groupLen, domain, &domainLen, &use)) name = Narrow(group);
+  }
+  CloseHandle(token);
+  return name;
+}
+
+// The current user alone, for a host whose account service gives nothing.
+Account currentUser() {
+  Account a;
+  a.name = currentUserName();
+  if (a.name.empty()) return a;
+  using NameEx = BOOLEAN(WINAPI*)(int, LPWSTR, PULONG);
+  constexpr int kNameDisplay = 3;
+  if (auto nameEx = lookup<NameEx>(L"secur32.dll", "GetUserNameExW")) {
+    wchar_t display[512];
+    ULONG len = 512;
+    if (nameEx(kNameDisplay, display, &len)) a.owner = Narrow(std::wstring_view(display, len));
+  }
+  a.home = envVar(L"USERPROFILE");
+  a.account = primaryGroupName();
+  return a;
+}
+
 class WindowsSystemInfo final : public SystemInfo {
  public:
+  Result<std::vector<ProcInfo>> Processes() const override {
+    auto out = runTool("tasklist", {"/fo", "csv", "/nh", "/v"});
+    if (!out) return out.error();
+    return ParseTaskList(*out, GetCurrentProcessId());
+  }
+
   ProcInfo SelfProcess() const override {
     ProcInfo p;
     p.pid = GetCurrentProcessId();
@@ -58,9 +221,7 @@ class WindowsSystemInfo final : public SystemInfo {
       p.name = full.substr(full.find_last_of("\\/") + 1);
       if (p.name.ends_with(".exe")) p.name.resize(p.name.size() - 4);
     }
-    wchar_t user[UNLEN + 1];
-    DWORD len = UNLEN + 1;
-    if (GetUserNameW(user, &len) && len > 0) p.user = Narrow(std::wstring_view(user, len - 1));
+    p.user = currentUserName();
     p.state = "CUR";
     p.cpu = SelfCpu();
     PROCESS_MEMORY_COUNTERS counters{};
@@ -72,6 +233,18 @@ class WindowsSystemInfo final : public SystemInfo {
     return p;
   }
 
+  std::vector<Session> Sessions(std::string_view user) const override {
+    auto out = runTool("query", {"user"});
+    if (!out) return {Session{.user = std::string(user), .terminal = "console", .from = "", .pid = 0}};
+    return ParseQueryUser(*out);
+  }
+
+  std::vector<Account> Accounts() const override {
+    std::vector<Account> list = systemUsers();
+    if (!list.empty()) return list;
+    return {currentUser()};
+  }
+
   std::chrono::nanoseconds SelfCpu() const override {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return std::chrono::nanoseconds(0);
@@ -79,10 +252,12 @@ class WindowsSystemInfo final : public SystemInfo {
   }
 
   std::optional<MemoryStatus> Memory() const override {
-    MEMORYSTATUSEX status{};
-    status.dwLength = sizeof status;
-    if (!GlobalMemoryStatusEx(&status)) return std::nullopt;
-    return MemoryStatus{status.ullTotalPhys, status.ullAvailPhys};
+    using Status = BOOL(WINAPI*)(MEMORYSTATUSEX*);
+    auto status = lookup<Status>(L"kernel32.dll", "GlobalMemoryStatusEx");
+    MEMORYSTATUSEX m{};
+    m.dwLength = sizeof m;
+    if (status == nullptr || !status(&m)) return std::nullopt;
+    return MemoryStatus{m.ullTotalPhys, m.ullAvailPhys};
   }
 
   std::string Release() const override {
@@ -112,6 +287,40 @@ class WindowsSystemInfo final : public SystemInfo {
     GetSystemInfo(&si);
     return si.dwNumberOfProcessors > 0 ? static_cast<int>(si.dwNumberOfProcessors) : 1;
   }
+
+  std::vector<std::string> NetworkAddresses() const override {
+    using Adapters = ULONG(WINAPI*)(ULONG, ULONG, PVOID, PIP_ADAPTER_ADDRESSES, PULONG);
+    auto get = lookup<Adapters>(L"iphlpapi.dll", "GetAdaptersAddresses");
+    std::vector<std::string> list;
+    if (get == nullptr) return list;
+    const ULONG flags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+    ULONG size = 16384;
+    std::vector<unsigned char> buffer;
+    ULONG rc = ERROR_BUFFER_OVERFLOW;
+    for (int tries = 0; tries < 4 && rc == ERROR_BUFFER_OVERFLOW; ++tries) {
+      buffer.assign(size, 0);
+      rc = get(AF_UNSPEC, flags, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()), &size);
+    }
+    if (rc != NO_ERROR) return list;
+    for (auto* a = reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()); a != nullptr; a = a->Next) {
+      for (auto* u = a->FirstUnicastAddress; u != nullptr; u = u->Next) {
+        const sockaddr* addr = u->Address.lpSockaddr;
+        if (addr == nullptr) continue;
+        std::string_view bytes;
+        if (addr->sa_family == AF_INET) {
+          const auto& in = reinterpret_cast<const sockaddr_in*>(addr)->sin_addr;
+          bytes = {reinterpret_cast<const char*>(&in), sizeof in};
+        } else if (addr->sa_family == AF_INET6) {
+          const auto& in = reinterpret_cast<const sockaddr_in6*>(addr)->sin6_addr;
+          bytes = {reinterpret_cast<const char*>(&in), sizeof in};
+        }
+        if (!bytes.empty() && !IsLocalAddress(bytes)) list.push_back(IpText(bytes));
+      }
+    }
+    return list;
+  }
+
+  std::optional<ConsoleSize> TerminalSize() const override { return ConsoleWindowSize(Stream::Out); }
 };
 
 }  // namespace
