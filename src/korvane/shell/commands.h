@@ -2,6 +2,7 @@
 // korvane/shell/).
 #pragma once
 
+#include <chrono>
 #include <span>
 #include <string>
 #include <string_view>
@@ -130,6 +131,15 @@ std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostP
 // system/show_logout.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);
+
+// system/sysshow.cpp, system/users.cpp
+// Runs SHOW PROCESS, SYSTEM, USERS, TERMINAL, MEMORY, NETWORK or CPU (keyword as matched)
+// with the rest of the command line, its qualifiers checked (IVQUAL); false for other keywords.
+bool showsSystem(Shell& sh, std::string_view keyword, std::string_view rest);
+void showUsers(Shell& sh, const cli::Line& line);
+// A CPU time as "dddd hh:mm:ss.cc": the days right-aligned in four columns (more when
+// needed), hundredths cut.
+std::string dclCpu(std::chrono::nanoseconds time);
 
 // files/directory.cpp
 void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view rest);

@@ -422,6 +422,9 @@ class Shell final : public expr::Env {
   // F$SEARCH streams, keyed by the context argument, "|" and the file argument. A copy of
   // the interpreter starts with none.
   std::map<std::string, SearchStream, std::less<>> searches;
+  // F$PID lists of process identifiers, keyed by the upper-cased name of the context
+  // symbol. A copy of the interpreter starts with none.
+  std::map<std::string, std::vector<uint32_t>, std::less<>> pidLists;
   // The input of a PIPE segment; null outside one. READ SYS$INPUT and SYS$PIPE read it,
   // and host programs get Stdin pumped in only while it is set (otherwise they have the
   // interpreter's own standard input).

@@ -10,6 +10,7 @@
 #include "duzevavad/hollin/login_shell.h"
 #include "duzevavad/hollin/paths.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/system/authorize.h"
 
 namespace korvane::shell {
 
@@ -49,8 +50,7 @@ bool isTool(std::string_view name, std::string_view tool) {
 }
 
 void runMime(Shell& sh, std::string_view) { mimeUtility(sh); }
-// AUTHORIZE is not built yet: it answers so, with an error status.
-void runAuthorize(Shell& sh, std::string_view) { notAvailable(sh, "AUTHORIZE"); }
+void runAuthorize(Shell& sh, std::string_view rest) { authorize(sh, rest); }
 
 // A plain program name is searched along PATH; anything with brackets, angle brackets
 // or a colon other than a drive letter's is a file specification.

@@ -273,6 +273,7 @@ constexpr Function kFunctions[] = {
     {"F$MESSAGE", messageText},
     {"F$MODE", modeText},
     {"F$PARSE", parse},
+    {"F$PID", pid},
     {"F$READLINK", readlink},
     {"F$SEARCH", search},
     {"F$STRING", stringOf},

@@ -44,6 +44,9 @@ Result cvui(Shell& sh, Args& args);
 Result edit(Shell& sh, Args& args);
 Result fao(Shell& sh, Args& args);
 
+// Processes: processes.cpp.
+Result pid(Shell& sh, Args& args);
+
 // Files: files.cpp.
 Result search(Shell& sh, Args& args);
 Result parse(Shell& sh, Args& args);

@@ -44,6 +44,7 @@ void cmdShow(Shell& sh, const cli::Line*, std::string_view rest) {
   }
   if (m.name == "DEVICES") return showDevices(sh, sw.rest);
   if (m.name == "QUOTA") return showQuota(sh, sw.rest);
+  if (showsSystem(sh, m.name, sw.rest)) return;
   notAvailable(sh, "SHOW " + m.name);
 }
 

@@ -226,7 +226,7 @@ TEST(Lexical, InvalidArguments) {
 
 TEST(Lexical, UnknownAndUnbuiltFunctionsAreUndefined) {
   Fixture f;
-  for (std::string_view name : {"F$NOSUCH", "F$", "F$LEN", "F$FILE_ATTR", "F$PID"}) {
+  for (std::string_view name : {"F$NOSUCH", "F$", "F$LEN", "F$FILE_ATTR"}) {
     SCOPED_TRACE(name);
     std::vector<expr::Value> args;
     auto v = f.sh.Call(name, args);
