@@ -103,8 +103,8 @@ TEST(Foreign, MissingProgramAndBuiltInTools) {
       {"$nosuch", "%DCL-W-ACTIMAGE, error activating image NOSUCH\n-CLI-E-IMAGEFNF, image file not found\n",
        0x00018292},
       {"$MIME", "", status::kNormal},
-      {"$sys$system:authorize.exe", "%DCL-E-NOTYET, AUTHORIZE is not available yet in this version\n",
-       status::kNotYet},
+      // The built-in AUTHORIZE, given "A": ADD, a change it refuses (its words go to Out).
+      {"$sys$system:authorize.exe", "", 0x10000002},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -194,7 +194,8 @@ TEST(Run, Failures) {
       {"RUN", kInsfprm, status::kInsfprm},
       {"RUN nosuch", "%DCL-W-ACTIMAGE, error activating image nosuch\n-CLI-E-IMAGEFNF, image file not found\n",
        0x00018292},
-      {"RUN AUTHORIZE", "%DCL-E-NOTYET, AUTHORIZE is not available yet in this version\n", status::kNotYet},
+      // The built-in AUTHORIZE, which finds no commands to read.
+      {"RUN AUTHORIZE", "", status::kNormal},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -275,8 +276,7 @@ TEST(Mcr, ImagesOfSysSystem) {
       {"MCR foo a B", true, {"/sys/FOO.EXE", "a", "b"}, "", 1},
       {"MCR tool.bin", true, {"/sys/tool.bin"}, "", 1},
       {"MCR", false, {}, kInsfprm, status::kInsfprm},
-      {"MCR AUTHORIZE SHOW", false, {}, "%DCL-E-NOTYET, AUTHORIZE is not available yet in this version\n",
-       status::kNotYet},
+      {"MCR AUTHORIZE SHOW", false, {}, "", status::kNormal},
       {"MCR mime", true, {}, "", status::kNormal},
   };
   for (const auto& c : cases) {
