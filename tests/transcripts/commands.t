@@ -83,8 +83,6 @@ exit: 0
 === commands that are not built yet say so with an error status
 $ QUENDRIX
 %DCL-E-NOTYET, QUENDRIX is not available yet in this version
-$ SHOW PROCESS
-%DCL-E-NOTYET, SHOW PROCESS is not available yet in this version
 exit: 2
 
 === THEN, ELSE and ENDIF outside an IF do nothing

@@ -102,8 +102,7 @@ $ RUN nosuch
 $ RUN
 %DCL-W-INSFPRM, missing command parameters - supply all required parameters
 $ RUN AUTHORIZE
-%DCL-E-NOTYET, AUTHORIZE is not available yet in this version
-exit: 2
+exit: 0
 
 === MCR looks in SYS$SYSTEM, and MIME and AUTHORIZE answer themselves
 $ MCR FOO
@@ -111,8 +110,10 @@ $ MCR FOO
 -CLI-E-IMAGEFNF, image file not found SYS$SYSTEM:FOO.EXE;
 $ WRITE SYS$OUTPUT $STATUS
 %X100388B2
-$ MCR AUTHORIZE SHOW *
-%DCL-E-NOTYET, AUTHORIZE is not available yet in this version
+$ MCR AUTHORIZE HELP
+  SHOW [user-spec] [/BRIEF|/FULL]  shows accounts: a user name (* and % allowed) or a UIC [g,m]
+  EXIT, QUIT or Ctrl-Z             leaves AUTHORIZE
+  korvane's AUTHORIZE shows the host's accounts; it cannot change them.
 $ MCR MIME
 $ EXIT
 $ M := $SYS$SYSTEM:MIME.EXE
