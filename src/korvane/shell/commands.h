@@ -34,6 +34,7 @@ void showSymbol(Shell& sh, std::string_view rest);
 
 // procedure.cpp
 void cmdIf(Shell& sh, const cli::Line* line, std::string_view rest);
+void cmdPipe(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdGoto(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdGosub(Shell& sh, const cli::Line* line, std::string_view rest);
 void cmdReturn(Shell& sh, const cli::Line* line, std::string_view rest);

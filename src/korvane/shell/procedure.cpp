@@ -289,6 +289,15 @@ Result<std::string> Shell::readLine(std::string_view prompt) {
 }
 
 Result<std::string> Shell::readData(std::string_view prompt) {
+  if (pipeIn != nullptr) {
+    // Inside a PIPE segment with input, the data lines are the lines of that input.
+    std::string line;
+    auto got = pipeIn->ReadLine(line);
+    if (!got) return got.error();
+    if (!*got) return Error(duzevavad::ErrEndOfInput);
+    if (line.ends_with('\n')) line.pop_back();
+    return line;
+  }
   Frame& f = frames.back();
   if (!f.lines) return readLine(prompt);
   if (f.pc >= f.lines->size()) return Error(duzevavad::ErrEndOfInput);

@@ -102,17 +102,7 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
   auto workingDir = host.WorkingDirectory();
   mapper.windows = platform.windows;
   mapper.defaultDir = workingDir ? *workingDir : std::string(platform.windows ? "\\" : "/");
-  mapper.translate = [this](std::string_view name) { return deviceTranslation(name); };
-  mapper.readDir = [this](const std::string& hostPath) -> duzevavad::Result<std::vector<spec::DirEntry>> {
-    auto entries = fs.ReadDir(hostPath);
-    if (!entries) return entries.error();
-    std::vector<spec::DirEntry> out;
-    out.reserve(entries->size());
-    for (const auto& e : *entries) {
-      out.push_back({e.Name(), e.IsDir(), (e.Type() & duzevavad::hollin::kModeSymlink) != 0});
-    }
-    return out;
-  };
+  bindMapper();
 
   std::string homeDir = host.HomeDirectory();
   if (homeDir.empty()) homeDir = mapper.defaultDir;
@@ -126,6 +116,69 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
   for (const char* name : {"SYS$INPUT", "SYS$OUTPUT", "SYS$ERROR", "SYS$COMMAND", "TT"}) logicals[name] = "_TTA0:";
   logicals["SYS$TIMEZONE_DIFFERENTIAL"] = std::to_string(host.LocalTime(started).offsetSeconds);
   setHome(homeDir, host.TempDirectory());
+}
+
+Shell::Shell(const Shell& src, CloneTag)
+    : Out(src.Out),
+      Err(src.Err),
+      In(src.In),
+      Node(src.Node),
+      User(src.User),
+      globals(src.globals),
+      logicals(src.logicals),
+      deviceValued(src.deviceValued),
+      userLogicals(src.userLogicals),
+      inUserCommand(src.inUserCommand),
+      mapper(src.mapper),
+      fs(src.fs),
+      prompt(src.prompt),
+      verify(src.verify),
+      home(src.home),
+      done(src.done),
+      started(src.started),
+      Recall(src.Recall),
+      width(src.width),
+      Terminal(src.Terminal),
+      Rows(src.Rows),
+      extended(src.extended),
+      Stdin(src.Stdin),
+      Highlight(src.Highlight),
+      Interactive(src.Interactive),
+      unitsBlocks(src.unitsBlocks),
+      interrupted(src.interrupted.load()),
+      pipeIn(src.pipeIn),
+      osHost(src.osHost),
+      hostEnv(src.hostEnv),
+      hostOut(src.hostOut),
+      hostErr(src.hostErr),
+      checkedOut_(src.checkedOut_),
+      checkedErr_(src.checkedErr_),
+      host_(src.host_),
+      system_(src.system_),
+      procs_(src.procs_) {
+  Frame& top = frames.emplace_back();
+  for (const Frame& f : src.frames) {
+    for (const auto& [name, value] : f.locals) top.locals.insert_or_assign(name, value);
+  }
+  // The index of abbreviated names points into the table that holds them: built anew.
+  for (const auto& [full, least] : src.abbrevs) setAbbreviation(full, least);
+  bindMapper();
+}
+
+std::unique_ptr<Shell> Shell::clone() const { return std::unique_ptr<Shell>(new Shell(*this, CloneTag{})); }
+
+void Shell::bindMapper() {
+  mapper.translate = [this](std::string_view name) { return deviceTranslation(name); };
+  mapper.readDir = [this](const std::string& hostPath) -> duzevavad::Result<std::vector<spec::DirEntry>> {
+    auto entries = fs.ReadDir(hostPath);
+    if (!entries) return entries.error();
+    std::vector<spec::DirEntry> out;
+    out.reserve(entries->size());
+    for (const auto& e : *entries) {
+      out.push_back({e.Name(), e.IsDir(), (e.Type() & duzevavad::hollin::kModeSymlink) != 0});
+    }
+    return out;
+  };
 }
 
 void Shell::setHome(std::string_view homePath, std::string_view tempPath) {

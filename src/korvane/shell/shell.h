@@ -248,6 +248,13 @@ class Shell final : public expr::Env {
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
 
+  // A copy for a PIPE segment or subshell: its own copies of the symbols (the locals of
+  // every level merged into one interactive level), logical names and default directory;
+  // no open files and no F$SEARCH streams; status 1; the streams, settings and host the
+  // same. What the copy changes never reaches this shell. The interrupt flag starts as
+  // this shell's and is the copy's own afterwards.
+  std::unique_ptr<Shell> clone() const;
+
   // Runs one command line typed by the user and everything it starts.
   void Command(std::string_view line);
 
@@ -453,9 +460,11 @@ class Shell final : public expr::Env {
   // The existing value an assignment of name to the global or the innermost local table
   // replaces; null when there is none or the name carries an abbreviation mark.
   expr::Value* assignedValue(std::string_view name, bool global);
+  struct CloneTag {};
+  Shell(const Shell& src, CloneTag);
+  // Points the mapper's name translation and directory reading at this shell.
+  void bindMapper();
 
-  // The values of $STATUS, $SEVERITY and $RESTART, each in its own place so that an
-  // expression may read all three.
   // Every beginning an abbreviated name answers to (from its least number of characters
   // to the whole name), with the full name it resolves to: the first in byte order when
   // several qualify. Looking a name up costs one hash probe, however many abbreviated
@@ -466,6 +475,8 @@ class Shell final : public expr::Env {
   };
   std::unordered_map<std::string, const std::string*, TextHash, std::equal_to<>> abbrevIndex_;
 
+  // The values of $STATUS, $SEVERITY and $RESTART, each in its own place so that an
+  // expression may read all three.
   expr::Value specialStatus_;
   expr::Value specialSeverity_;
   expr::Value specialRestart_;

@@ -63,7 +63,7 @@ const std::vector<Verb>& verbs() {
       {"MCR", {}, true, cmdMcr},
       {"ON", {}, true, cmdOn},
       {"OPEN", {"READ", "WRITE", "APPEND", "SHARE", "ERROR"}, false, cmdOpen},
-      {"PIPE", {}, true, kNotYet},
+      {"PIPE", {}, true, cmdPipe},
       {"PURGE", {"LOG", "KEEP", "CONFIRM"}, false, cmdPurge},
       {"READ", {"END_OF_FILE", "ERROR", "PROMPT", "TIME_OUT", "DELETE", "KEY", "INDEX", "NOLOCK"}, false, cmdRead},
       {"RECALL", {"ALL", "ERASE"}, false, cmdRecall},
