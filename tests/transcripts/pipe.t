@@ -46,7 +46,7 @@ expect-file: Y.TXT
 | hello
 exit: 0
 
-=== a subshell changes the default directory of its copy only
+=== a subshell changes the default directory of its copy only; its redirections are its own
 file: SUB/IN.TXT
 | inside
 $ PIPE (SET DEFAULT [.SUB] ; TYPE IN.TXT)
@@ -55,6 +55,10 @@ $ WRITE SYS$OUTPUT F$SEARCH("IN.TXT") .EQS. ""
 1
 $ WRITE SYS$OUTPUT F$SEARCH("[.SUB]IN.TXT") .EQS. ""
 0
+$ PIPE (TYPE [.SUB]IN.TXT > COPY.TXT ; WRITE SYS$OUTPUT "to the terminal")
+to the terminal
+expect-file: COPY.TXT
+| inside
 exit: 0
 
 === "&" is refused, a ";" without a blank before it stays in the text, a redirection needs a file

@@ -299,16 +299,21 @@ std::vector<PipeToken> splitPipe(std::string_view text) {
 duzevavad::Result<Redirections> redirections(std::string_view text) {
   Redirections r;
   bool quoted = false;
+  // Redirections inside a subshell's parentheses belong to the commands in there.
+  int depth = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '"') quoted = !quoted;
+    if (!quoted && c == '(') ++depth;
+    if (!quoted && c == ')' && depth > 0) --depth;
+    const bool outside = !quoted && depth == 0;
     std::string* target = nullptr;
     char op = c;
-    if (!quoted && c == '<') {
+    if (outside && c == '<') {
       target = &r.input;
-    } else if (!quoted && c == '>') {
+    } else if (outside && c == '>') {
       target = &r.output;
-    } else if (!quoted && c == '2' && i + 1 < text.size() && text[i + 1] == '>' && (i == 0 || blank(text[i - 1]))) {
+    } else if (outside && c == '2' && i + 1 < text.size() && text[i + 1] == '>' && (i == 0 || blank(text[i - 1]))) {
       target = &r.error;
       op = '>';
       ++i;

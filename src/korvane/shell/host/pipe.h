@@ -38,7 +38,8 @@ struct Redirections {
   std::string output;  // ">"
   std::string error;   // "2>" (a "2" at the start or after a blank)
 };
-// Takes "<", ">" and "2>" with their file names out of text (outside quotes); a later one
+// Takes "<", ">" and "2>" with their file names out of text (outside quotes and
+// parentheses, whose redirections belong to the subshell's own commands); a later one
 // of a kind replaces an earlier one. Errors: ErrNoRedirectFile.
 duzevavad::Result<Redirections> redirections(std::string_view text);
 
