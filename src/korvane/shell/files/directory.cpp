@@ -96,22 +96,34 @@ void Lister::group(const std::string& dir, const spec::Found* first, const spec:
   names_.clear();
   long long count = 0;
   int64_t used = 0, alloc = 0;
+  // A listing of names needs no details: once one file of the directory could be looked
+  // at (so the directory can be searched), the others are listed as the directory names
+  // them, without a look each.
+  const bool details = o_.size || o_.date || o_.prot || o_.full;
+  bool searchable = false;
   for (const spec::Found* f = first; f != last; ++f) {
-    auto info = sh_.fs.Lstat(f->path);
-    if (!info) continue;
+    hollin::FileInfo info;
+    if (details || !searchable) {
+      auto looked = sh_.fs.Lstat(f->path);
+      if (!looked) continue;
+      info = std::move(*looked);
+      searchable = true;
+    }
     if (count == 0 && !o_.nohead) put("\nDirectory " + specDir + "\n\n");
     ++count;
-    const int64_t blocks = hollin::Blocks(info->size, info->isDir);
-    const int64_t allocated = hollin::Allocation(blocks);
-    used += blocks;
-    alloc += allocated;
+    if (details) {
+      const int64_t blocks = hollin::Blocks(info.size, info.isDir);
+      used += blocks;
+      alloc += hollin::Allocation(blocks);
+    }
     if (o_.total) continue;
     std::string name = sh_.mapper.EntryName(f->entry);
     if (o_.nohead) name.insert(0, specDir);
+    const int64_t blocks = hollin::Blocks(info.size, info.isDir);
     if (o_.full) {
-      fullBlock(name, *info, blocks, allocated);
-    } else if (o_.size || o_.date || o_.owner || o_.prot) {
-      detail(name, *info, blocks, allocated);
+      fullBlock(name, info, blocks, hollin::Allocation(blocks));
+    } else if (details || o_.owner) {
+      detail(name, info, blocks, hollin::Allocation(blocks));
     } else {
       names_.push_back(std::move(name));
     }
