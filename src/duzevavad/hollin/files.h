@@ -147,6 +147,21 @@ class File {
   virtual Result<size_t> Read(char* buf, size_t size) = 0;
   // Writes all of data, or fails; returns data.size() on success.
   virtual Result<size_t> Write(std::string_view data) = 0;
+  // Moves the position to offset bytes from the start (fromEnd false) or from the end
+  // (fromEnd true, offset 0 or negative); the new position from the start. ErrNotSupported
+  // when the file cannot seek (a pipe, a device, a file system without positions).
+  virtual Result<int64_t> Seek(int64_t offset, bool fromEnd) {
+    (void)offset, (void)fromEnd;
+    return Error(ErrNotSupported, "seek: not supported by this file");
+  }
+  // Copies up to size bytes from the position of from to the position of this file inside
+  // the host, advancing both; the bytes copied, 0 at the end of from. ErrNotSupported when
+  // the host cannot copy between these two files, or failed in a way reading and writing
+  // would tell better: the caller then reads and writes the rest itself.
+  virtual Result<size_t> CopyFrom(File& from, size_t size) {
+    (void)from, (void)size;
+    return Error(ErrNotSupported, "copy: not supported by this file");
+  }
 };
 
 // A file system. Every path is in slash form. Errors are path errors of the kinds above.

@@ -146,6 +146,37 @@ class PosixFile final : public File {
     return done;
   }
 
+  Result<int64_t> Seek(int64_t offset, bool fromEnd) override {
+    if (fd_ < 0) return PathError(ErrFile, "seek", path_, "file already closed");
+    if (waits_) return PathError(ErrNotSupported, "seek", path_, "not a file that can seek");
+    off_t at = ::lseek(fd_, static_cast<off_t>(offset), fromEnd ? SEEK_END : SEEK_SET);
+    if (at < 0) return errno == ESPIPE ? PathError(ErrNotSupported, "seek", path_, "not a file that can seek")
+                                       : errnoError("seek", path_, errno);
+    return static_cast<int64_t>(at);
+  }
+
+  Result<size_t> CopyFrom(File& from, size_t size) override {
+    auto* source = dynamic_cast<PosixFile*>(&from);
+    if (fd_ < 0 || source == nullptr || source->fd_ < 0 || waits_ || source->waits_) {
+      return PathError(ErrNotSupported, "copy", path_, "not supported between these files");
+    }
+#ifdef __linux__
+    for (;;) {
+      ssize_t n = ::copy_file_range(source->fd_, nullptr, fd_, nullptr, size, 0);
+      if (n >= 0) return static_cast<size_t>(n);
+      if (errno == EINTR) continue;
+      // A full disk or quota is the target's own failure; every other refusal (another
+      // file system, a kind of file the kernel will not copy, an error of either side)
+      // is left to reading and writing, which tell which side failed.
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return errnoError("write", path_, errno);
+      return PathError(ErrNotSupported, "copy", path_, std::system_category().message(errno));
+    }
+#else
+    (void)size;
+    return PathError(ErrNotSupported, "copy", path_, "not supported by this host");
+#endif
+  }
+
  private:
   int fd_;
   std::string path_;

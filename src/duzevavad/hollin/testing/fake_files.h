@@ -24,6 +24,8 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
   Time now = Time(std::chrono::seconds(1700000000));
   // When true, details carry an id (one per node), so SameFile compares identities.
   bool ids = false;
+  // When false, opened files cannot seek, like pipes.
+  bool seekable = true;
 
   FakeFiles() { nodes_["/"] = std::make_shared<Node>(Node{Kind::Dir, {}, 0755, now, now, nextIndex_++}); }
 
@@ -83,7 +85,7 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
       if (auto r = makeable("open", path); !r) return r.error();
       auto made = std::make_shared<Node>(Node{Kind::File, {}, perm & kModePerm, now, now, nextIndex_++});
       nodes_[key(path)] = made;
-      return std::unique_ptr<File>(std::make_unique<FakeFile>(made, flags, std::string(path), now));
+      return std::unique_ptr<File>(std::make_unique<FakeFile>(made, flags, std::string(path), now, seekable));
     }
     if (Has(flags, OpenFlag::Create) && Has(flags, OpenFlag::Exclusive)) {
       return PathError(ErrExist, "open", path, "file exists");
@@ -94,7 +96,7 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
       (*n)->data.clear();
       (*n)->mtime = now;
     }
-    return std::unique_ptr<File>(std::make_unique<FakeFile>(*n, flags, std::string(path), now));
+    return std::unique_ptr<File>(std::make_unique<FakeFile>(*n, flags, std::string(path), now, seekable));
   }
 
   Result<std::vector<DirEntry>> ReadDir(std::string_view path) override {
@@ -208,8 +210,8 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
 
   class FakeFile final : public File {
    public:
-    FakeFile(std::shared_ptr<Node> node, OpenFlag flags, std::string path, Time now)
-        : node_(std::move(node)), flags_(flags), path_(std::move(path)), now_(now) {}
+    FakeFile(std::shared_ptr<Node> node, OpenFlag flags, std::string path, Time now, bool seekable)
+        : node_(std::move(node)), flags_(flags), path_(std::move(path)), now_(now), seekable_(seekable) {}
     Result<void> Close() override {
       if (closed_) return PathError(ErrFile, "close", path_, "file already closed");
       closed_ = true;
@@ -231,12 +233,21 @@ class FakeFiles final : public Files, public Chmoder, public Linker {
       node_->mtime = now_;
       return data.size();
     }
+    Result<int64_t> Seek(int64_t offset, bool fromEnd) override {
+      if (closed_) return PathError(ErrFile, "seek", path_, "bad file descriptor");
+      if (!seekable_) return PathError(ErrNotSupported, "seek", path_, "illegal seek");
+      const int64_t to = (fromEnd ? static_cast<int64_t>(node_->data.size()) : 0) + offset;
+      if (to < 0) return PathError(ErrFile, "seek", path_, "invalid argument");
+      at_ = static_cast<size_t>(to);
+      return to;
+    }
 
    private:
     std::shared_ptr<Node> node_;
     OpenFlag flags_;
     std::string path_;
     Time now_;
+    bool seekable_;
     size_t at_ = 0;
     bool closed_ = false;
   };

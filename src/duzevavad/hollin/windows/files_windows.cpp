@@ -165,6 +165,18 @@ class HandleFile final : public File {
     return total;
   }
 
+  Result<int64_t> Seek(int64_t offset, bool fromEnd) override {
+    if (h_ == INVALID_HANDLE_VALUE) return PathError(ErrFile, "seek", path_, "file already closed");
+    if (GetFileType(h_) != FILE_TYPE_DISK) return PathError(ErrNotSupported, "seek", path_, "not a file that can seek");
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER at;
+    if (!SetFilePointerEx(h_, distance, &at, fromEnd ? FILE_END : FILE_BEGIN)) {
+      return winError("seek", path_, GetLastError());
+    }
+    return static_cast<int64_t>(at.QuadPart);
+  }
+
  private:
   HANDLE h_;
   std::string path_;
