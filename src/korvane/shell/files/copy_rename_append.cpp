@@ -24,6 +24,8 @@ namespace hollin = duzevavad::hollin;
 
 // Bytes moved at a time.
 constexpr size_t kChunk = 256 * 1024;
+// Bytes copied inside the host at a time, between two looks at Ctrl-C.
+constexpr size_t kKernelChunk = 16 * 1024 * 1024;
 
 constexpr std::string_view kSyn = "-RMS-F-SYN, file specification syntax error";
 constexpr std::string_view kFnf = "-RMS-E-FNF, file not found";
@@ -114,6 +116,21 @@ class Staged {
   Result<void> Write(std::string_view data) {
     auto n = file_->Write(data);
     if (!n) return tempError(n.error());
+    return {};
+  }
+
+  // Copies the rest of in inside the host as far as the host can (see File::CopyFrom),
+  // stopping at Ctrl-C; what is left, if anything, the caller reads and writes.
+  Result<void> CopyFrom(Shell& sh, hollin::File& in, std::optional<CopyError>& failed) {
+    while (!sh.interrupted.load()) {
+      auto n = file_->CopyFrom(in, kKernelChunk);
+      if (!n && n.error().Is(hollin::ErrNotSupported)) return {};
+      if (!n) {
+        failed = CopyError{Side::Target, tempError(n.error())};
+        return failed->err;
+      }
+      if (*n == 0) return {};
+    }
     return {};
   }
 
@@ -246,6 +263,11 @@ std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const st
   auto out = Staged::Open(sh, target, perm);
   if (!out) return CopyError{sideOf(out.error(), Side::Target), out.error()};
   std::optional<CopyError> failed;
+  auto copied = (*out)->CopyFrom(sh, **in, failed);
+  if (!copied) {
+    (void)(*in)->Close();
+    return failed;
+  }
   auto moved = pump(sh, **in, buf, [&](std::string_view d) { return (*out)->Write(d); }, failed);
   (void)(*in)->Close();
   if (!moved) return failed;
