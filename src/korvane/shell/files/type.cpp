@@ -7,6 +7,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,14 @@ size_t afterLf(std::string_view bytes, int64_t& k) {
   return std::string_view::npos;
 }
 
+// The last line feed in [begin, end), or nullptr.
+const char* lastLf(const char* begin, const char* end) {
+  while (end != begin) {
+    if (*--end == '\n') return end;
+  }
+  return nullptr;
+}
+
 class TypeFile {
  public:
   TypeFile(Shell& sh, Sink& sink, std::unique_ptr<char[]>& buf) : sh_(sh), sink_(sink), buf_(buf) {}
@@ -190,6 +199,81 @@ class TypeFile {
   // text without its final one) + 1 - count, that is the text after its k-th line feed
   // (all of it when k < 1), with a line feed added unless it already ends with one.
   Result<Shown> tail(const std::string& path, int64_t count) {
+    if (auto start = tailStart(count)) {
+      if (!*start) return start->error();
+      Tail out(sink_);
+      int64_t skip = 0;
+      for (;;) {
+        auto n = read(buf_.get());
+        if (!n) return n.error();
+        if (*n == 0) break;
+        if (!out.put({buf_.get(), *n}, skip)) return Shown::Stopped;
+      }
+      if (stopped()) return Shown::Stopped;
+      return out.end() ? Shown::Done : Shown::Stopped;
+    }
+    return tailStreamed(path, count);
+  }
+
+  // Where the last count lines start, found by reading backwards from the end, with the
+  // file positioned there. Nothing when the file cannot be read that way (it cannot seek,
+  // tells no size, or reads short of the size it told): then it is read from its start.
+  // The lines start after the (count + 1)-th line feed from the end when the text ends
+  // with one, after the count-th otherwise; at the start when there are fewer.
+  std::optional<Result<int64_t>> tailStart(int64_t count) {
+    auto size = file_->Seek(0, true);
+    if (!size) return std::nullopt;
+    if (*size <= 0) return rewound();
+    int64_t end = *size;
+    int64_t wanted = count;  // line feeds still to pass, going backwards
+    bool first = true;
+    int64_t start = 0;
+    while (end > 0 && !stopped()) {
+      const int64_t at = std::max<int64_t>(0, end - static_cast<int64_t>(kChunk));
+      const size_t len = static_cast<size_t>(end - at);
+      if (auto moved = file_->Seek(at, false); !moved || *moved != at) return rewound();
+      size_t got = 0;
+      while (got < len) {
+        auto n = file_->Read(buf_.get() + got, len - got);
+        if (!n) return Result<int64_t>(n.error());
+        if (*n == 0) return rewound();
+        got += *n;
+      }
+      const char* p = buf_.get() + len;
+      if (first && p[-1] == '\n' && wanted < std::numeric_limits<int64_t>::max()) ++wanted;
+      first = false;
+      if (wanted == 0) {
+        start = end;
+        break;
+      }
+      const char* lf = nullptr;
+      while (wanted > 0) {
+        lf = lastLf(buf_.get(), p);
+        if (lf == nullptr) break;
+        p = lf;
+        --wanted;
+      }
+      if (wanted == 0) {
+        start = at + (lf - buf_.get()) + 1;
+        break;
+      }
+      end = at;
+    }
+    if (stopped()) return Result<int64_t>(start);
+    if (auto moved = file_->Seek(start, false); !moved) return rewound();
+    return Result<int64_t>(start);
+  }
+
+  // Back at the start for a read from the beginning; nothing, or the error when the file
+  // cannot be put back there.
+  std::optional<Result<int64_t>> rewound() {
+    auto moved = file_->Seek(0, false);
+    if (!moved && !moved.error().Is(duzevavad::hollin::ErrNotSupported)) return Result<int64_t>(moved.error());
+    return std::nullopt;
+  }
+
+  // /TAIL over a file read from its start: the text after its k-th line feed.
+  Result<Shown> tailStreamed(const std::string& path, int64_t count) {
     std::deque<Piece> ring;
     std::vector<Piece> spare;
     int64_t total = 0;    // line feeds of the whole text

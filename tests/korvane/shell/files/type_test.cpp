@@ -93,26 +93,32 @@ TEST(TypeLines, HeadAndTailAcrossChunks) {
       {"one line feed", "\n"},
       {"no line feed", "abc"},
       {"empty last line", "a\n\n"},
+      {"CR LF line ends", "one\r\ntwo\r\n\r\nthree\r\n"},
+      {"CR LF and a last line without a line feed", "one\r\ntwo\r\nthree"},
       {"many short lines over several chunks", lines({{200000, 7}}, true)},
       {"short lines without a final line feed", lines({{200000, 7}}, false)},
       {"lines longer than a chunk", lines({{3, 5}, {4, 300 * 1024}, {3, 5}}, true)},
       // 17 MB of long lines: more than /TAIL keeps in memory, so it reads the file twice.
       {"the last lines too long to keep", lines({{5, 10}, {2, 9 * 1024 * 1024}, {3, 10}}, false)},
   };
-  const size_t counts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 199999, 200001};
+  const size_t counts[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 199999, 200001, SIZE_MAX};
+  // A file that can seek is read from its end for /TAIL, one that cannot from its start.
   for (const Case& c : cases) {
-    World w;
-    w.add("F.TXT", c.text);
-    for (size_t n : counts) {
-      SCOPED_TRACE(std::string(c.name) + ", count " + std::to_string(n));
-      w.run("TYPE/HEAD=" + std::to_string(n) + " F.TXT");
-      EXPECT_TRUE(w.out.Text() == head(c.text, n)) << "head differs; " << w.out.Text().size() << " bytes";
-      w.run("TYPE/TAIL=" + std::to_string(n) + " F.TXT");
-      EXPECT_TRUE(w.out.Text() == tail(c.text, n)) << "tail differs; " << w.out.Text().size() << " bytes";
-      EXPECT_EQ(w.err.Text(), "");
+    for (bool seekable : {true, false}) {
+      World w;
+      w.base.files.seekable = seekable;
+      w.add("F.TXT", c.text);
+      for (size_t n : counts) {
+        SCOPED_TRACE(std::string(c.name) + (seekable ? "" : ", not seekable") + ", count " + std::to_string(n));
+        w.run("TYPE/HEAD=" + std::to_string(n) + " F.TXT");
+        EXPECT_TRUE(w.out.Text() == head(c.text, n)) << "head differs; " << w.out.Text().size() << " bytes";
+        w.run("TYPE/TAIL=" + std::to_string(n) + " F.TXT");
+        EXPECT_TRUE(w.out.Text() == tail(c.text, n)) << "tail differs; " << w.out.Text().size() << " bytes";
+        EXPECT_EQ(w.err.Text(), "");
+      }
+      w.run("TYPE F.TXT");
+      EXPECT_TRUE(w.out.Text() == head(c.text, SIZE_MAX)) << c.name;
     }
-    w.run("TYPE F.TXT");
-    EXPECT_TRUE(w.out.Text() == head(c.text, SIZE_MAX)) << c.name;
   }
 }
 
