@@ -92,6 +92,60 @@ TEST(OpenFile, ADirectoryIsNoFile) {
   EXPECT_NE(f.error().Text().find("Is a directory"), std::string::npos) << f.error().Text();
 }
 
+// Seek from the start and from the end of a file; a pipe cannot seek. CopyFrom copies
+// from the source's position to the target's and leaves a pipe to reading and writing.
+TEST(OpenFile, SeekAndCopyFrom) {
+  auto fs = OSFiles();
+  TempDir tmp(*fs);
+  const std::string text = "0123456789abcdef";
+  auto src = fs->OpenFile(tmp / "src", OpenFlag::ReadWrite | OpenFlag::Create, 0644);
+  ASSERT_TRUE(src);
+  ASSERT_TRUE((*src)->Write(text));
+  auto end = (*src)->Seek(-6, true);
+  ASSERT_TRUE(end) << end.error().Text();
+  EXPECT_EQ(*end, 10);
+  auto start = (*src)->Seek(4, false);
+  ASSERT_TRUE(start);
+  EXPECT_EQ(*start, 4);
+
+  auto dst = fs->OpenFile(tmp / "dst", OpenFlag::ReadWrite | OpenFlag::Create, 0644);
+  ASSERT_TRUE(dst);
+  size_t copied = 0;
+  for (;;) {
+    auto n = (*dst)->CopyFrom(**src, 5);
+    if (!n) {
+      // A kernel that refuses the copy between these files is a valid answer; any
+      // other failure is not.
+      ASSERT_TRUE(n.error().Is(ErrNotSupported)) << n.error().Text();
+      GTEST_SKIP() << "no copy inside the kernel here: " << n.error().Text();
+    }
+    if (*n == 0) break;
+    EXPECT_LE(*n, 5u);
+    copied += *n;
+  }
+  EXPECT_EQ(copied, text.size() - 4);
+  ASSERT_TRUE((*dst)->Seek(0, false));
+  char buf[32] = {};
+  auto got = (*dst)->Read(buf, sizeof buf);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(std::string(buf, *got), text.substr(4));
+
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const std::string readEnd = "/dev/fd/" + std::to_string(fds[0]);
+  ASSERT_EQ(::write(fds[1], "x", 1), 1);
+  ::close(fds[1]);
+  auto pipe = fs->OpenFile(readEnd, OpenFlag::ReadOnly, 0);
+  ::close(fds[0]);
+  ASSERT_TRUE(pipe) << pipe.error().Text();
+  auto seek = (*pipe)->Seek(0, true);
+  ASSERT_FALSE(seek);
+  EXPECT_TRUE(seek.error().Is(ErrNotSupported)) << seek.error().Text();
+  auto refused = (*dst)->CopyFrom(**pipe, 5);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().Is(ErrNotSupported)) << refused.error().Text();
+}
+
 // A child marks a partial file and is ended by SIGTERM or SIGHUP: the file is gone and
 // the child ended by that signal.
 TEST(PartialFiles, ASignalThatEndsTheProcessRemovesThem) {
