@@ -70,7 +70,6 @@ class FullDisk final : public hollin::Files {
   Result<void> Rename(std::string_view a, std::string_view b) override { return f_.Rename(a, b); }
   Result<void> Truncate(std::string_view p, int64_t size) override { return f_.Truncate(p, size); }
   Result<hollin::FileInfo> Stat(std::string_view p) override { return f_.Stat(p); }
-  Result<void> Truncate(std::string_view p, int64_t size) override { return f_.Truncate(p, size); }
   Result<std::unique_ptr<hollin::File>> OpenFile(std::string_view p, hollin::OpenFlag flags,
                                                  hollin::FileMode perm) override {
     auto file = f_.OpenFile(p, flags, perm);
