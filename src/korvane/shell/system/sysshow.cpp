@@ -66,7 +66,7 @@ void showProcess(Shell& sh, const cli::Line&) {
   std::string text = Format("\n%s   User: %-16s Process ID:   %08X\n", nowText(sh).c_str(), sh.User.c_str(),
                             sh.host().ProcessId());
   duzevavad::AppendFormat(text, "%-26sNode: %-16s Process name: %s\n\n", "", sh.Node.c_str(),
-                          duzevavad::Quote(sh.User).c_str());
+                          duzevavad::Quote(sh.User.get()).c_str());
   duzevavad::AppendFormat(text, "Terminal:           %s\n", self.terminal.empty() ? "(none)" : (self.terminal + ":").c_str());
   duzevavad::AppendFormat(text, "User Identifier:    %s\n", sh.owner().c_str());
   duzevavad::AppendFormat(text, "Default file spec:  %s\n", sh.mapper.SpecDir(sh.mapper.defaultDir).c_str());

@@ -16,7 +16,7 @@ constexpr uint32_t kNoProcess = 229891;
 }  // namespace
 
 void showUsers(Shell& sh, const cli::Line& line) {
-  std::vector<duzevavad::hollin::Session> sessions = sh.system().Sessions(sh.User);
+  std::vector<duzevavad::hollin::Session> sessions = sh.system().Sessions(sh.User.get());
   if (!line.params.empty()) {
     std::string prefix = cli::Upper(line.params[0]);
     std::erase_if(sessions, [&](const auto& s) { return !cli::Upper(s.user).starts_with(prefix); });
