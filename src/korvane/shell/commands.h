@@ -15,6 +15,9 @@ namespace korvane::shell {
 
 // Reports that a command (or a keyword of one) is not built yet, with an error status.
 void notAvailable(Shell& sh, std::string_view what);
+// Resolves line's qualifiers against quals (cli::Resolve); a qualifier not in the list is
+// reported as IVQUAL (ABKEYW when ambiguous) and gives false.
+bool resolveQualifiers(Shell& sh, cli::Line& line, const std::vector<std::string_view>& quals);
 
 // logicals.cpp
 // True when a command uses up the user-mode names: any but an assignment, @, DEFINE,

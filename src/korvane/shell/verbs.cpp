@@ -119,19 +119,22 @@ void run(const Verb& v, Shell& sh, std::string_view rest) {
               {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement", tokenLine(rest)});
     return;
   }
-  cli::Unresolved bad = cli::Resolve(*line, v.quals);
-  if (!bad.name.empty()) {
-    if (bad.ambiguous) {
-      sh.report(status::kIvqual,
-                {"%DCL-W-ABKEYW, ambiguous qualifier or keyword - supply more characters", tokenLine(bad.name)});
-    } else {
-      sh.report(status::kIvqual, {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement",
-                                  tokenLine(bad.name)});
-    }
-    return;
-  }
+  if (!resolveQualifiers(sh, *line, v.quals)) return;
   if (v.fn == nullptr) return notAvailable(sh, v.name);
   v.fn(sh, &*line, rest);
+}
+
+bool resolveQualifiers(Shell& sh, cli::Line& line, const std::vector<std::string_view>& quals) {
+  cli::Unresolved bad = cli::Resolve(line, quals);
+  if (bad.name.empty()) return true;
+  if (bad.ambiguous) {
+    sh.report(status::kIvqual,
+              {"%DCL-W-ABKEYW, ambiguous qualifier or keyword - supply more characters", tokenLine(bad.name)});
+  } else {
+    sh.report(status::kIvqual, {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement",
+                                tokenLine(bad.name)});
+  }
+  return false;
 }
 
 }  // namespace korvane::shell

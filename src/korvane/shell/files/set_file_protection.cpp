@@ -31,12 +31,7 @@ std::optional<cli::Line> commandLine(Shell& sh, std::string_view text, const std
     sh.report(status::kSyntax, {"%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters"});
     return std::nullopt;
   }
-  cli::Unresolved bad = cli::Resolve(*line, quals);
-  if (!bad.name.empty()) {
-    sh.report(status::kIvqual,
-              {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement", tokenLine(bad.name)});
-    return std::nullopt;
-  }
+  if (!resolveQualifiers(sh, *line, quals)) return std::nullopt;
   return std::move(*line);
 }
 

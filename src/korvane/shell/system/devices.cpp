@@ -38,12 +38,7 @@ std::optional<cli::Line> showLine(Shell& sh, std::string_view rest, const std::v
               {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement", tokenLine(rest)});
     return std::nullopt;
   }
-  cli::Unresolved bad = cli::Resolve(*line, quals);
-  if (!bad.name.empty()) {
-    sh.report(status::kIvqual,
-              {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement", tokenLine(bad.name)});
-    return std::nullopt;
-  }
+  if (!resolveQualifiers(sh, *line, quals)) return std::nullopt;
   return std::move(*line);
 }
 
