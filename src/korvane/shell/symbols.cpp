@@ -184,13 +184,14 @@ void literalInto(std::string_view text, std::string& out) {
       continue;
     }
     // Inside quotes everything is kept, a run at a time; "" stands for one quote.
-    for (++i; i < text.size(); ++i) {
+    ++i;
+    while (i < text.size()) {
       size_t quote = std::min(text.find('"', i), text.size());
       out.append(text.substr(i, quote - i));
       i = quote;
       if (i + 1 >= text.size() || text[i + 1] != '"') break;
       out += '"';
-      ++i;
+      i += 2;
     }
   }
 }
