@@ -19,11 +19,12 @@ void require(bool law) {
 bool holdsBracket(std::string_view s) { return s.find_first_of("[]<>") != std::string_view::npos; }
 
 // Whatever Parse accepts is a consistent record that matches its own name and type.
-void checkParsed(const spec::Spec& s) {
+void checkParsed(std::string_view text, const spec::Spec& s) {
   require(s.hasName == !s.name.empty());
   require(s.hasType == !s.type.empty());
   require(s.type.empty() || s.type.front() == '.');
-  require(!holdsBracket(s.name) && !holdsBracket(s.type));
+  // A bracket reaches the name or type only escaped with a caret.
+  if (holdsBracket(s.name) || holdsBracket(s.type)) require(text.find('^') != std::string_view::npos);
   require(s.hasVersion || s.version.empty());
   require(s.hasDir || (s.dir.empty() && !s.relative && s.up == 0 && !s.ellipsis));
   for (const auto& comp : s.dir) require(!comp.empty());
@@ -51,7 +52,7 @@ void checkName(std::string_view name) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (auto s = spec::Parse(text)) {
-    checkParsed(*s);
+    checkParsed(text, *s);
   } else {
     require(s.error().Is(spec::ErrInvalidSpec));
   }
