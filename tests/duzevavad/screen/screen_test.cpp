@@ -5,6 +5,7 @@
 
 #include "duzevavad/base/io.h"
 #include "duzevavad/screen/testing/mem_screen.h"
+#include "duzevavad/screen/width.h"
 
 namespace duzevavad::screen {
 namespace {
@@ -169,6 +170,19 @@ TEST(MemScreen, EventsResizeAndFailures) {
   s.FailFlush(Error(kBroken));
   EXPECT_TRUE(s.Flush().error().Is(kBroken));
   EXPECT_TRUE(s.Flush());
+}
+
+TEST(Width, WideAndZeroWidthCodePoints) {
+  struct Case { char32_t r; bool wide; bool zero; };
+  const Case cases[] = {
+      {U'a', false, false},      {U'\u00e9', false, false}, {U'\u1100', true, false},  // Hangul choseong
+      {U'\u4e2d', true, false}, {U'\uff21', true, false},  {U'\U0001F600', true, false},
+      {U'\u0301', false, true}, {U'\u200b', false, true},  {U'\t', false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsWide(c.r), c.wide) << std::hex << static_cast<uint32_t>(c.r);
+    EXPECT_EQ(IsZeroWidth(c.r), c.zero) << std::hex << static_cast<uint32_t>(c.r);
+  }
 }
 
 }  // namespace
