@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "duzevavad/hollin/testing/fake_files.h"
+#include "duzevavad/hollin/testing/flaky_files.h"
 #include "korvane/shell/shell.h"
 #include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
@@ -18,70 +19,7 @@ namespace hollin = duzevavad::hollin;
 using duzevavad::Error;
 using duzevavad::Result;
 using hollin::testing::FakeFiles;
-
-// FakeFiles behind a wrapper whose open files fail as a disk does: writes fail once a
-// number of bytes has been written (the disk is full), and reads of one file fail once a
-// number of its bytes has been read (a bad sector).
-class FlakyFiles final : public hollin::Files, public hollin::Chmoder, public hollin::Linker {
- public:
-  explicit FlakyFiles(FakeFiles& f) : f_(f) {}
-
-  std::optional<size_t> writeRoom;  // bytes that still fit on the disk; none: no limit
-  std::string badRead;              // the file whose reads fail
-  size_t readRoom = 0;              // bytes of badRead that can be read
-
-  Result<void> Chtimes(std::string_view p, std::optional<hollin::Time> a, std::optional<hollin::Time> m) override {
-    return f_.Chtimes(p, a, m);
-  }
-  Result<hollin::FileInfo> Lstat(std::string_view p) override { return f_.Lstat(p); }
-  Result<void> Mkdir(std::string_view p, hollin::FileMode perm) override { return f_.Mkdir(p, perm); }
-  Result<std::vector<hollin::DirEntry>> ReadDir(std::string_view p) override { return f_.ReadDir(p); }
-  Result<void> Remove(std::string_view p) override { return f_.Remove(p); }
-  Result<void> Rename(std::string_view a, std::string_view b) override { return f_.Rename(a, b); }
-  Result<void> Truncate(std::string_view p, int64_t size) override { return f_.Truncate(p, size); }
-  Result<hollin::FileInfo> Stat(std::string_view p) override { return f_.Stat(p); }
-  Result<void> Chmod(std::string_view p, hollin::FileMode perm) override { return f_.Chmod(p, perm); }
-  Result<std::string> Readlink(std::string_view p) override { return f_.Readlink(p); }
-  Result<void> Symlink(std::string_view t, std::string_view l) override { return f_.Symlink(t, l); }
-
-  Result<std::unique_ptr<hollin::File>> OpenFile(std::string_view p, hollin::OpenFlag flags,
-                                                 hollin::FileMode perm) override {
-    auto file = f_.OpenFile(p, flags, perm);
-    if (!file) return file;
-    return std::unique_ptr<hollin::File>(std::make_unique<Flaky>(*this, std::string(p), std::move(*file)));
-  }
-
- private:
-  class Flaky final : public hollin::File {
-   public:
-    Flaky(FlakyFiles& fs, std::string path, std::unique_ptr<hollin::File> inner)
-        : fs_(fs), path_(std::move(path)), inner_(std::move(inner)) {}
-    Result<void> Close() override { return inner_->Close(); }
-    Result<size_t> Read(char* buf, size_t size) override {
-      if (path_ != fs_.badRead) return inner_->Read(buf, size);
-      if (fs_.readRoom == 0) return hollin::PathError(hollin::ErrFile, "read", path_, "input/output error");
-      auto n = inner_->Read(buf, std::min(size, fs_.readRoom));
-      if (n) fs_.readRoom -= *n;
-      return n;
-    }
-    Result<size_t> Write(std::string_view data) override {
-      if (fs_.writeRoom && *fs_.writeRoom < data.size()) {
-        (void)inner_->Write(data.substr(0, *fs_.writeRoom));
-        fs_.writeRoom = 0;
-        return hollin::PathError(hollin::ErrFile, "write", path_, "no space left on device");
-      }
-      if (fs_.writeRoom) *fs_.writeRoom -= data.size();
-      return inner_->Write(data);
-    }
-
-   private:
-    FlakyFiles& fs_;
-    std::string path_;
-    std::unique_ptr<hollin::File> inner_;
-  };
-
-  FakeFiles& f_;
-};
+using hollin::testing::FlakyFiles;
 
 constexpr std::string_view kWork = "/home/bob/work";
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "duzevavad/hollin/testing/flaky_files.h"
 #include "korvane/shell/shell.h"
 #include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
@@ -17,79 +18,19 @@ namespace {
 namespace hollin = duzevavad::hollin;
 using hollin::PathError;
 
-// A Files over another whose opened files take only the first `room` bytes of a write
-// and then fail, as on a full disk.
-class FullDisk final : public hollin::Files {
- public:
-  FullDisk(hollin::Files& inner, size_t room) : inner_(inner), room_(room) {}
-
-  duzevavad::Result<void> Chtimes(std::string_view path, std::optional<hollin::Time> a,
-                                  std::optional<hollin::Time> m) override {
-    return inner_.Chtimes(path, a, m);
-  }
-  duzevavad::Result<hollin::FileInfo> Lstat(std::string_view path) override { return inner_.Lstat(path); }
-  duzevavad::Result<void> Mkdir(std::string_view path, hollin::FileMode perm) override {
-    return inner_.Mkdir(path, perm);
-  }
-  duzevavad::Result<std::unique_ptr<hollin::File>> OpenFile(std::string_view path, hollin::OpenFlag flags,
-                                                            hollin::FileMode perm) override {
-    auto file = inner_.OpenFile(path, flags, perm);
-    if (!file) return file.error();
-    return std::unique_ptr<hollin::File>(std::make_unique<ShortFile>(std::move(*file), room_, std::string(path)));
-  }
-  duzevavad::Result<std::vector<hollin::DirEntry>> ReadDir(std::string_view path) override {
-    return inner_.ReadDir(path);
-  }
-  duzevavad::Result<void> Remove(std::string_view path) override { return inner_.Remove(path); }
-  duzevavad::Result<void> Rename(std::string_view from, std::string_view to) override {
-    return inner_.Rename(from, to);
-  }
-  duzevavad::Result<void> Truncate(std::string_view path, int64_t size) override {
-    return inner_.Truncate(path, size);
-  }
-  duzevavad::Result<hollin::FileInfo> Stat(std::string_view path) override { return inner_.Stat(path); }
-
- private:
-  class ShortFile final : public hollin::File {
-   public:
-    ShortFile(std::unique_ptr<hollin::File> inner, size_t room, std::string path)
-        : inner_(std::move(inner)), room_(room), path_(std::move(path)) {}
-    duzevavad::Result<void> Close() override { return inner_->Close(); }
-    duzevavad::Result<size_t> Read(char* buf, size_t size) override { return inner_->Read(buf, size); }
-    duzevavad::Result<size_t> Write(std::string_view data) override {
-      if (data.size() <= room_) {
-        room_ -= data.size();
-        return inner_->Write(data);
-      }
-      (void)inner_->Write(data.substr(0, room_));
-      room_ = 0;
-      return PathError(hollin::ErrFile, "write", path_, "no space left on device");
-    }
-
-   private:
-    std::unique_ptr<hollin::File> inner_;
-    size_t room_;
-    std::string path_;
-  };
-
-  hollin::Files& inner_;
-  size_t room_;
-};
-
 struct Fixture {
   testing::FakePlatform world;
   hollin::testing::FakeFiles& files = world.files;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in;
-  std::unique_ptr<FullDisk> disk;
+  hollin::testing::FlakyFiles disk{world.files};
   std::unique_ptr<Shell> sh;
 
   // A shell whose terminal gives the lines typed; with room, a disk that fills up.
   explicit Fixture(std::vector<std::string> typed = {}, std::optional<size_t> room = std::nullopt)
       : in(std::move(typed)) {
-    if (room) disk = std::make_unique<FullDisk>(world.files, *room);
-    hollin::Files& fs = disk ? static_cast<hollin::Files&>(*disk) : world.files;
-    sh = std::make_unique<Shell>(out, err, in, Platform{world.host, world.system, fs, world.procs, false});
+    disk.writeRoom = room;
+    sh = std::make_unique<Shell>(out, err, in, Platform{world.host, world.system, disk, world.procs, false});
   }
   void run(std::string_view line) {
     out.Clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "duzevavad/hollin/testing/fake_files.h"
+#include "duzevavad/hollin/testing/flaky_files.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
@@ -56,56 +57,10 @@ TEST(Sort, FixedSizeKeysPadShortLinesWithZeroBytes) {
   EXPECT_EQ(w.out.Text(), std::string("ab\nab\0\nab\1\n", 11));
 }
 
-// FakeFiles whose open files take only so many bytes more, as a full disk does.
-class FullDisk final : public hollin::Files {
- public:
-  FullDisk(hollin::testing::FakeFiles& f, size_t room) : f_(f), room_(room) {}
-  Result<void> Chtimes(std::string_view p, std::optional<hollin::Time> a, std::optional<hollin::Time> m) override {
-    return f_.Chtimes(p, a, m);
-  }
-  Result<hollin::FileInfo> Lstat(std::string_view p) override { return f_.Lstat(p); }
-  Result<void> Mkdir(std::string_view p, hollin::FileMode perm) override { return f_.Mkdir(p, perm); }
-  Result<std::vector<hollin::DirEntry>> ReadDir(std::string_view p) override { return f_.ReadDir(p); }
-  Result<void> Remove(std::string_view p) override { return f_.Remove(p); }
-  Result<void> Rename(std::string_view a, std::string_view b) override { return f_.Rename(a, b); }
-  Result<void> Truncate(std::string_view p, int64_t size) override { return f_.Truncate(p, size); }
-  Result<hollin::FileInfo> Stat(std::string_view p) override { return f_.Stat(p); }
-  Result<std::unique_ptr<hollin::File>> OpenFile(std::string_view p, hollin::OpenFlag flags,
-                                                 hollin::FileMode perm) override {
-    auto file = f_.OpenFile(p, flags, perm);
-    if (!file) return file;
-    return std::unique_ptr<hollin::File>(std::make_unique<Limited>(*this, std::string(p), std::move(*file)));
-  }
-
- private:
-  class Limited final : public hollin::File {
-   public:
-    Limited(FullDisk& disk, std::string path, std::unique_ptr<hollin::File> inner)
-        : disk_(disk), path_(std::move(path)), inner_(std::move(inner)) {}
-    Result<void> Close() override { return inner_->Close(); }
-    Result<size_t> Read(char* buf, size_t size) override { return inner_->Read(buf, size); }
-    Result<size_t> Write(std::string_view data) override {
-      if (data.size() > disk_.room_) {
-        (void)inner_->Write(data.substr(0, disk_.room_));
-        disk_.room_ = 0;
-        return hollin::PathError(hollin::ErrFile, "write", path_, "no space left on device");
-      }
-      disk_.room_ -= data.size();
-      return inner_->Write(data);
-    }
-
-   private:
-    FullDisk& disk_;
-    std::string path_;
-    std::unique_ptr<hollin::File> inner_;
-  };
-  hollin::testing::FakeFiles& f_;
-  size_t room_;
-};
-
 TEST(Sort, AFileSortedIntoItselfSurvivesAFullDisk) {
   testing::FakePlatform base;
-  FullDisk disk(base.files, 5);
+  hollin::testing::FlakyFiles disk(base.files);
+  disk.writeRoom = 5;
   duzevavad::StringWriter out, err;
   testing::ScriptReader in{{}};
   Shell sh(out, err, in, {base.host, base.system, disk, base.procs, false});
@@ -120,8 +75,8 @@ TEST(Sort, AFileSortedIntoItselfSurvivesAFullDisk) {
   EXPECT_EQ(left->size(), 1u);  // no partial file stays beside it
   EXPECT_EQ(sh.status, 0x101C109Cu);
 
-  FullDisk roomy(base.files, 1000);
-  Shell again(out, err, in, {base.host, base.system, roomy, base.procs, false});
+  disk.writeRoom = 1000;
+  Shell again(out, err, in, {base.host, base.system, disk, base.procs, false});
   again.Command("SORT IN.TXT IN.TXT");
   EXPECT_EQ(base.files.Content("/home/bob/work/IN.TXT"), "alpha\nbravo\ncharlie\ndelta\n");
   auto info = base.files.Stat("/home/bob/work/IN.TXT");
