@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages korvane needs, skipping those already installed.
 #   setup.sh build   what building and running korvane needs
-#   setup.sh test    also the tests: GoogleTest, clang for the fuzzers, mingw-w64 and Wine
+#   setup.sh package also what building the packages needs (dpkg-shlibdeps)
+#   setup.sh test    also the tests: GoogleTest, clang for the fuzzers, mingw-w64 and Wine,
+#                    and what building and checking the packages needs
 set -euo pipefail
 
 packages=(g++ cmake ninja-build git libutf8proc-dev libssl-dev)
+if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
+  packages+=(dpkg-dev man-db)
+fi
 if [ "${1:-build}" = test ]; then
   packages+=(libgtest-dev googletest python3 tmux bc clang-16 libclang-rt-16-dev
              g++-mingw-w64-x86-64-posix wine64)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: sets up what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every unit test and transcript, runs each fuzz
-# target for a bounded time, then cross-builds for Windows and runs the tests under Wine.
+# target for a bounded time, cross-builds for Windows and runs the tests under Wine, then
+# builds the .deb and the Windows zip and runs each from a fresh place.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh" test
@@ -18,4 +19,7 @@ bash "$root/tools/fuzz.sh" "${KORVANE_FUZZ_SECONDS:-20}"
 
 echo "== Windows, under Wine"
 bash "$root/tools/test-windows.sh"
+
+echo "== Packages"
+bash "$root/tools/test-packages.sh"
 echo "All tests passed."
