@@ -1,0 +1,69 @@
+// Lines stored in the narrowest unit that holds their largest code point.
+#include "duzevavad/text/line.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <new>
+
+namespace duzevavad::text {
+
+Line::Line(std::u32string_view text) {
+  if (text.empty()) return;
+  char32_t top = *std::max_element(text.begin(), text.end());
+  uint8_t unit = top < 0x100 ? 1 : top < 0x10000 ? 2 : 4;
+  void* mem = ::operator new(sizeof(Rep) + text.size() * unit);
+  rep_ = new (mem) Rep{1, static_cast<uint32_t>(text.size()), unit};
+  auto* d = reinterpret_cast<unsigned char*>(rep_ + 1);
+  if (unit == 4) {
+    std::memcpy(d, text.data(), text.size() * 4);
+  } else if (unit == 2) {
+    for (size_t i = 0; i < text.size(); ++i) {
+      auto v = static_cast<uint16_t>(text[i]);
+      std::memcpy(d + 2 * i, &v, 2);
+    }
+  } else {
+    for (size_t i = 0; i < text.size(); ++i) d[i] = static_cast<unsigned char>(text[i]);
+  }
+}
+
+void Line::release() {
+  if (rep_ && --rep_->refs == 0) {
+    rep_->~Rep();
+    ::operator delete(rep_);
+  }
+  rep_ = nullptr;
+}
+
+char32_t Line::operator[](size_t i) const {
+  assert(i < Size() && "code point index inside the line");
+  const unsigned char* d = data();
+  if (rep_->unit == 1) return d[i];
+  if (rep_->unit == 2) {
+    uint16_t v;
+    std::memcpy(&v, d + 2 * i, 2);
+    return v;
+  }
+  char32_t v;
+  std::memcpy(&v, d + 4 * i, 4);
+  return v;
+}
+
+std::u32string Line::Sub(size_t from, size_t to) const {
+  to = std::min(to, Size());
+  std::u32string s;
+  if (from >= to) return s;
+  s.resize(to - from);
+  for (size_t i = from; i < to; ++i) s[i - from] = (*this)[i];
+  return s;
+}
+
+bool Line::operator==(const Line& o) const {
+  if (rep_ == o.rep_) return true;
+  if (Size() != o.Size()) return false;
+  for (size_t i = 0; i < Size(); ++i)
+    if ((*this)[i] != o[i]) return false;
+  return true;
+}
+
+}  // namespace duzevavad::text

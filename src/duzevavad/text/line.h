@@ -1,0 +1,52 @@
+// An immutable line of code points, shared by counting references: the editors keep a
+// text as a table of these, and every undo snapshot shares them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace duzevavad::text {
+
+// Lines store each code point in one, two or four bytes, as the largest of the line
+// needs, so that plain text costs about a byte a character. The empty line holds no
+// storage. Copies share the characters; lines are used on one thread.
+class Line {
+ public:
+  Line() = default;
+  explicit Line(std::u32string_view text);
+  Line(const Line& o) : rep_(o.rep_) { retain(); }
+  Line(Line&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
+  Line& operator=(Line o) noexcept {
+    std::swap(rep_, o.rep_);
+    return *this;
+  }
+  ~Line() { release(); }
+
+  size_t Size() const { return rep_ ? rep_->size : 0; }
+  bool Empty() const { return Size() == 0; }
+  // Code point i; i < Size().
+  char32_t operator[](size_t i) const;
+  // The code points from..to, to cut to the size.
+  std::u32string Sub(size_t from, size_t to = SIZE_MAX) const;
+  std::u32string Str() const { return Sub(0); }
+  // Same code points (lines that share storage compare at once).
+  bool operator==(const Line& o) const;
+
+ private:
+  struct Rep {
+    uint32_t refs;
+    uint32_t size;
+    uint8_t unit;  // bytes per code point: 1, 2 or 4
+  };
+  const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(rep_ + 1); }
+  void retain() {
+    if (rep_) ++rep_->refs;
+  }
+  void release();
+  Rep* rep_ = nullptr;
+};
+
+}  // namespace duzevavad::text

@@ -1,0 +1,85 @@
+// Lines and the chunked table: contents, sharing, and snapshots that never change.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "duzevavad/text/chunked_table.h"
+#include "duzevavad/text/line.h"
+
+namespace duzevavad::text {
+namespace {
+
+TEST(Line, KeepsEveryWidthOfCodePoint) {
+  const std::u32string cases[] = {U"", U"abc", U"\u00ff\u00e9", U"a\u4e2db", U"\uffff", U"x\U0010FFFFy", U"\0a"};
+  for (const auto& text : cases) {
+    Line l(text);
+    EXPECT_EQ(l.Str(), text);
+    EXPECT_EQ(l.Size(), text.size());
+    Line copy = l;
+    EXPECT_TRUE(copy == l);
+    EXPECT_EQ(l.Sub(1, 2), text.substr(std::min<size_t>(1, text.size()), 1));
+  }
+  EXPECT_FALSE(Line(U"ab") == Line(U"ac"));
+  EXPECT_TRUE(Line(U"a\u4e2d") == Line(U"a\u4e2d"));  // equal contents in separate storage
+  EXPECT_EQ(Line(U"abc").Sub(2), U"c");
+  EXPECT_EQ(Line(U"abc").Sub(5), U"");
+}
+
+// Random splices and sets, from single items to runs that split chunks and erasures that
+// empty them, agree with the same changes on a plain vector; every kept copy still holds
+// what the vector held when it was taken.
+TEST(ChunkedTable, RandomChangesMatchAPlainListAndSnapshotsStay) {
+  uint64_t seed = 12345;
+  auto rnd = [&](size_t n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<size_t>((seed >> 33) % n);
+  };
+  ChunkedTable<int> t;
+  std::vector<int> model;
+  std::vector<std::pair<ChunkedTable<int>, std::vector<int>>> kept;
+  int next = 0;
+  for (int step = 0; step < 3000; ++step) {
+    size_t size = model.size();
+    if (size > 0 && rnd(4) == 0) {
+      size_t i = rnd(size);
+      t.Set(i, ++next);
+      model[i] = next;
+    } else {
+      size_t a = rnd(size + 1);
+      size_t b = a + rnd(std::min<size_t>(size - a, rnd(10) == 0 ? 3000 : 3) + 1);
+      size_t n = rnd(10) == 0 ? rnd(2500) : rnd(3);
+      std::vector<int> items;
+      for (size_t k = 0; k < n; ++k) items.push_back(++next);
+      model.erase(model.begin() + static_cast<ptrdiff_t>(a), model.begin() + static_cast<ptrdiff_t>(b));
+      model.insert(model.begin() + static_cast<ptrdiff_t>(a), items.begin(), items.end());
+      t.Splice(a, b, std::move(items));
+    }
+    ASSERT_EQ(t.Size(), model.size());
+    if (step % 10 == 0) kept.emplace_back(t, model);
+  }
+  for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(t[i], model[i]) << i;
+  for (const auto& [table, list] : kept) {
+    ASSERT_EQ(table.Size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) ASSERT_EQ(table[i], list[i]) << i;
+  }
+}
+
+TEST(ChunkedTable, CopiesAreTheSameVersionUntilOneChanges) {
+  ChunkedTable<Line> t;
+  t.Insert(0, {Line(U"one"), Line(U"two"), Line(U"three")});
+  ChunkedTable<Line> copy = t;
+  EXPECT_TRUE(copy.SameAs(t));
+  t.Set(1, Line(U"TWO"));
+  EXPECT_FALSE(copy.SameAs(t));
+  EXPECT_EQ(copy[1].Str(), U"two");
+  EXPECT_EQ(t[1].Str(), U"TWO");
+  EXPECT_EQ(t.FindIf([](const Line& l) { return l == Line(U"three"); }), 2u);
+  EXPECT_EQ(t.FindIf([](const Line& l) { return l.Empty(); }), 3u);
+  t.Erase(0, 3);
+  EXPECT_EQ(t.Size(), 0u);
+  EXPECT_EQ(copy.Size(), 3u);
+}
+
+}  // namespace
+}  // namespace duzevavad::text
