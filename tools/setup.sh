@@ -6,7 +6,7 @@
 #                    and what building and checking the packages needs
 set -euo pipefail
 
-packages=(g++ cmake ninja-build git libutf8proc-dev libssl-dev)
+packages=(g++ cmake ninja-build git libutf8proc-dev libre2-dev libssl-dev)
 if [ "${1:-build}" = package ] || [ "${1:-build}" = test ]; then
   packages+=(dpkg-dev man-db)
 fi

@@ -31,8 +31,10 @@ apt_update() {
 }
 
 # Debian packages: the cross compilers, Wine, the googletest sources the cross build
-# compiles, and dpkg-dev for unpacking source packages.
-packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake)
+# compiles, dpkg-dev for unpacking source packages, and what re2's source needs to generate
+# its Unicode and Perl class tables (perl, python3 with six, unicode-data).
+packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine64 googletest dpkg-dev cmake
+          perl python3 python3-six unicode-data)
 missing=()
 for p in "${packages[@]}"; do
   if [[ "$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null)" != installed ]]; then
@@ -67,21 +69,23 @@ ensure_deb_src() {
   apt-cache showsrc "$1" 2>/dev/null | grep -q '^Package:' || die "no source package $1 in the archive"
 }
 
-# The Windows build uses the same utf8proc version as the Linux build (libutf8proc-dev).
-utf8proc_version() {
+# The Windows build uses the same version of a library as the Linux build: the source
+# version of the installed -dev package, else of the one apt would install (a binary-only
+# rebuild's +bN suffix is no source version).
+source_version() {
   local v
-  v=$(dpkg-query -W -f='${source:Version}' libutf8proc-dev 2>/dev/null || true)
+  v=$(dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || true)
   if [[ -z $v ]]; then
-    v=$(apt-cache policy libutf8proc-dev | awk '/Candidate:/ {print $2}')
+    v=$(apt-cache policy "$1" | awk '/Candidate:/ {print $2}' | sed 's/+b[0-9]*$//')
   fi
-  [[ -n $v && $v != "(none)" ]] || die "cannot tell which utf8proc version to build"
+  [[ -n $v && $v != "(none)" ]] || die "cannot tell which $2 version to build"
   echo "$v"
 }
 
 # utf8proc is one C file (it includes its data tables) and one header.
 build_utf8proc() {
   local version stamp work src
-  version=$(utf8proc_version)
+  version=$(source_version libutf8proc-dev utf8proc)
   stamp=$prefix/share/korvane/utf8proc.version
   if [[ -f $stamp && "$(cat "$stamp")" == "$version" && -f $prefix/lib/libutf8proc.a ]]; then
     return
@@ -105,4 +109,42 @@ build_utf8proc() {
   rm -rf "$work"
 }
 
+# re2: its library sources (the list its CMakeLists.txt gives), after generating the tables
+# that Debian's source leaves out, compiled with the posix mingw compiler into one archive.
+build_re2() {
+  local version stamp work src sources f
+  version=$(source_version libre2-dev re2)
+  stamp=$prefix/share/korvane/re2.version
+  if [[ -f $stamp && "$(cat "$stamp")" == "$version" && -f $prefix/lib/libre2.a ]]; then
+    return
+  fi
+  say "cross-building re2 $version"
+  ensure_deb_src re2
+  work=$cache/build/re2
+  rm -rf "$work"
+  mkdir -p "$work/obj"
+  (cd "$work" && apt-get -qq source "re2=$version" >/dev/null 2>&1) ||
+    die "apt-get source re2=$version failed"
+  src=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 're2-*' | head -n 1)
+  [[ -n $src && -f $src/re2/re2.cc ]] || die "no re2/re2.cc in the unpacked source"
+  perl "$src/re2/make_perl_groups.pl" >"$src/re2/perl_groups.cc"
+  (cd "$src/re2" && python3 make_unicode_casefold.py >unicode_casefold.cc &&
+    python3 make_unicode_groups.py >unicode_groups.cc) || die "generating re2's tables failed"
+  mapfile -t sources < <(sed -n '/^set(RE2_SOURCES/,/)/p' "$src/CMakeLists.txt" | grep -o '[a-z_/0-9]*\.cc')
+  ((${#sources[@]})) || die "no RE2_SOURCES in re2's CMakeLists.txt"
+  for f in "${sources[@]}"; do
+    "$triple-g++-posix" -O2 -std=c++17 -I"$src" -c "$src/$f" -o "$work/obj/$(basename "$f" .cc).o" ||
+      die "compiling re2's $f failed"
+  done
+  "$triple-gcc-ar-posix" rcs "$work/libre2.a" "$work"/obj/*.o
+  rm -f "$stamp"
+  mkdir -p "$prefix/include/re2"
+  install -m 644 "$src"/re2/{re2,set,stringpiece,filtered_re2}.h "$prefix/include/re2/"
+  install -m 644 "$work/libre2.a" "$prefix/lib/libre2.a"
+  install -m 644 "$src/LICENSE" "$prefix/share/korvane/re2.LICENSE"
+  echo "$version" >"$stamp"
+  rm -rf "$work"
+}
+
 build_utf8proc
+build_re2
