@@ -2,8 +2,39 @@
 // offsets and lines holding bytes that are not UTF-8.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "corrik/pattern.h"
 #include "duzevavad/base/utf8.h"
+
+// Every allocation of this test program goes through malloc and is counted, so that a test
+// can tell that matching a line allocates nothing once the buffers have grown. All the
+// ordinary forms are replaced together, so that each pointer is freed by its own kind.
+namespace {
+std::atomic<long> allocations{0};
+void* counted(std::size_t n) {
+  allocations++;
+  return std::malloc(n ? n : 1);
+}
+}  // namespace
+void* operator new(std::size_t n) {
+  if (void* p = counted(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+  if (void* p = counted(n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return counted(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace corrik {
 namespace {
@@ -262,6 +293,31 @@ TEST(Pattern, ReusedAcrossLines) {
   EXPECT_EQ(out, (std::vector<Span>{{1, 2}}));
   matchesIn(*p, U"", out);
   EXPECT_TRUE(out.empty());
+}
+
+// Searching a line costs no allocation once a Pattern's scratch space and the caller's
+// list have grown: the editor matches every line of large files.
+TEST(Pattern, MatchingAllocatesNothingOnceWarm) {
+  const std::u32string line = U"The quick brown fox jumps over the lazy dog, foo 123 boo! xyz";
+  const std::string_view patterns[] = {"foo", "o\\+", "\\(\\w\\+\\) \\(\\w\\+\\)", "x*", "\\<the\\>",
+                                       "[[:digit:]]\\+", "a\\|^b"};
+  for (std::string_view pattern : patterns) {
+    SCOPED_TRACE(pattern);
+    auto p = compilePattern(pattern, true);
+    ASSERT_TRUE(p);
+    std::vector<Span> out;
+    for (int i = 0; i < 3; i++) {
+      matchesIn(*p, line, out);
+      submatchesIn(*p, line, out);
+    }
+    long before = allocations;
+    for (int i = 0; i < 100; i++) {
+      matchesIn(*p, line, out);
+      submatchesIn(*p, line, out);
+    }
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_FALSE(out.empty());
+  }
 }
 
 }  // namespace
