@@ -67,9 +67,10 @@ duzevavad::Result<Pattern> compilePattern(std::string_view pattern, bool ignoreC
 // Lists the matches of a line in order, without overlaps: after a match the search goes on
 // at its end, and an empty match right at the end of the previous match does not count.
 // Every character of the line is one character to the pattern, the U+10FF80-U+10FFFF
-// characters that stand for bytes that were not UTF-8 included (. matches one, a bracket
-// or class never does unless it names it); a surrogate or a value above U+10FFFF matches
-// as U+FFFD. out is cleared first; reusing it avoids allocating for every line.
+// characters that stand for bytes that were not UTF-8 included: ., a negated bracket,
+// \D, \S and \W match such a character, and so does the same byte in the pattern. A
+// surrogate or a value above U+10FFFF matches as U+FFFD would. out is cleared first;
+// reusing it (and the Pattern) makes a line cost no allocation.
 void matchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out);
 std::vector<Span> matchesIn(const Pattern& p, std::u32string_view line);
 
