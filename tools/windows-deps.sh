@@ -110,7 +110,8 @@ build_utf8proc() {
 }
 
 # re2: its library sources (the list its CMakeLists.txt gives), after generating the tables
-# that Debian's source leaves out, compiled with the posix mingw compiler into one archive.
+# that Debian's source leaves out, compiled as its Makefile compiles them (-DNDEBUG) with the
+# posix mingw compiler into one archive.
 build_re2() {
   local version stamp work src sources f
   version=$(source_version libre2-dev re2)
@@ -133,7 +134,7 @@ build_re2() {
   mapfile -t sources < <(sed -n '/^set(RE2_SOURCES/,/)/p' "$src/CMakeLists.txt" | grep -o '[a-z_/0-9]*\.cc')
   ((${#sources[@]})) || die "no RE2_SOURCES in re2's CMakeLists.txt"
   for f in "${sources[@]}"; do
-    "$triple-g++-posix" -O2 -std=c++17 -I"$src" -c "$src/$f" -o "$work/obj/$(basename "$f" .cc).o" ||
+    "$triple-g++-posix" -O2 -DNDEBUG -std=c++17 -I"$src" -c "$src/$f" -o "$work/obj/$(basename "$f" .cc).o" ||
       die "compiling re2's $f failed"
   done
   "$triple-gcc-ar-posix" rcs "$work/libre2.a" "$work"/obj/*.o
