@@ -38,6 +38,7 @@ class Pattern {
   // The number of capturing groups (\( \) pairs).
   int Groups() const;
 
+  // The engine's program and scratch space, known only inside pattern.cpp.
   struct Impl;
   explicit Pattern(std::unique_ptr<Impl> impl);
   const Impl& impl() const { return *impl_; }

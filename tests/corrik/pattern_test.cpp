@@ -112,6 +112,9 @@ TEST(Pattern, AnchorsAndLiteralSpecials) {
       {"a\\tb", "a\tb ab", "«a\tb» ab"},
       {"\\1", "a1", "a«1»"},
       {"\\{", "{", "«{»"},
+      {"a\\\\b", "a\\b ab", "«a\\b» ab"},
+      {"\\[a]", "[a] a", "«[a]» a"},
+      {"\\e\\b", "eb", "«eb»"},
   };
   for (const Case& c : cases) check(c);
 }
