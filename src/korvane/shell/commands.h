@@ -197,5 +197,7 @@ void setProtection(Shell& sh, std::string_view text);
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the
 // UNDFUN lexError. Arguments may be moved out of args.
 duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::span<const expr::Arg> args);
+// The names of the lexical functions, sorted.
+std::vector<std::string_view> lexicalNames();
 
 }  // namespace korvane::shell

@@ -290,6 +290,12 @@ static_assert(std::is_sorted(std::begin(kFunctions), std::end(kFunctions),
 }  // namespace
 }  // namespace lexical
 
+std::vector<std::string_view> lexicalNames() {
+  std::vector<std::string_view> names;
+  for (const lexical::Function& f : lexical::kFunctions) names.push_back(f.name);
+  return names;
+}
+
 duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std::span<const expr::Arg> args) {
   using lexical::Function;
   const auto* end = std::end(lexical::kFunctions);
