@@ -64,6 +64,64 @@ PIPE
 
 exit: 0
 
+=== HELP verb qualifier, keyword subtopics, lexical functions and the unknown ones
+$ HELP TYPE /PAGE
+
+TYPE
+
+  /PAGE  Shows a screen at a time on a terminal; RETURN goes on.
+
+$ HELP type tail
+
+TYPE
+
+  /TAIL[=n]  Shows only the last n lines (default 10); wins over /HEAD.
+
+$ HELP DIRECTORY/NOHEAD
+
+DIRECTORY
+
+  /NOHEADING  No heading; each file by its full name, one a line.
+
+$ HELP TYPE /NOSUCH
+Sorry, no documentation on TYPE /NOSUCH
+$ HELP SHOW SYSTEM
+
+SHOW SYSTEM
+
+  SHOW SYSTEM  Lists the host's processes. /FULL adds each process's user;
+  /NOPROCESS shows only the heading.
+
+$ HELP SET NOSUCH
+Sorry, no documentation on SET NOSUCH
+$ HELP F$LENGTH
+
+LEXICALS F$LENGTH
+
+  F$LENGTH(string)  The length of the string in bytes.
+  Example: F$LENGTH("abc") is 3.
+
+$ HELP LEXICALS F$ELEMENT
+
+LEXICALS F$ELEMENT
+
+  F$ELEMENT(index, delimiter, string)  The element from 0 of the string cut at
+  the delimiter; the delimiter itself past the last element.
+  Example: F$ELEMENT(1, ",", "a,b,c") is "b".
+
+$ HELP F$NOSUCH
+Sorry, no documentation on F$NOSUCH
+$ HELP EOJ
+
+LOGOUT
+
+  LOGOUT  Ends the session. EOJ does the same.
+
+  Example:
+    LOGOUT
+
+exit: 0
+
 === RECALL without a console history does nothing
 $ RECALL
 $ RECALL/ALL

@@ -124,8 +124,9 @@ constexpr Topic kTopics[] = {
     {"LOGOUT", "LOGOUT  Ends the session. EOJ does the same.", "LOGOUT"},
     {"MCR",
      "MCR program [arguments]  Runs a program from SYS$SYSTEM.\n"
-     "MCR AUTHORIZE and MCR MIME start the account viewer and the mail message\n"
-     "utility built in (HELP there lists their commands).",
+     "MCR AUTHORIZE starts the account viewer built in (its HELP lists its\n"
+     "commands); MCR MIME the mail message utility (OPEN, LIST, EXTRACT, CLOSE,\n"
+     "QUIT).",
      "MCR AUTHORIZE SHOW *\n"
      "MCR MIME"},
     {"ON",
