@@ -46,16 +46,16 @@ std::string topicText(const help::Topic& t) {
     for (const help::Entry* q : quals) out += "\n    " + std::string(q->text);
   }
   if (auto subs = entriesOf(help::Subtopics(), t.key); !subs.empty()) {
-    // Three names a line, in columns 24 characters apart.
+    // Three names a line, in columns 24 characters apart (a longer name gets one blank).
     out += "\n\n  Subtopics:";
     for (size_t i = 0; i < subs.size(); ++i) {
-      std::string_view name = subs[i]->name;
       if (i % 3 == 0) {
         out += "\n    ";
       } else {
-        out.append(24 - subs[i - 1]->name.size(), ' ');
+        const size_t before = subs[i - 1]->name.size();
+        out.append(before < 24 ? 24 - before : 1, ' ');
       }
-      out += name;
+      out += subs[i]->name;
     }
   }
   if (!t.examples.empty()) {
@@ -68,14 +68,15 @@ std::string topicText(const help::Topic& t) {
 // What HELP says about the text after a topic: a qualifier's line or a subtopic; empty
 // when the topic has no such thing.
 std::string detailText(const help::Topic& t, std::string_view detail) {
+  // With or without a slash, as SET takes its keywords and every verb its qualifiers.
+  std::string_view name = detail.substr(detail.starts_with('/') ? 1 : 0);
   auto subs = entriesOf(help::Subtopics(), t.key);
   if (!subs.empty()) {
-    const help::Entry* e = matchEntry(subs, detail);
+    const help::Entry* e = matchEntry(subs, name);
     if (e == nullptr) return {};
     return "\n" + std::string(t.key) + " " + std::string(e->name) + "\n\n" + indented(e->text) + "\n\n";
   }
-  // A qualifier with or without its slash, with its value, or negated.
-  std::string_view name = detail.substr(detail.starts_with('/') ? 1 : 0);
+  // A qualifier may come with its value, or negated.
   name = trim(name.substr(0, name.find('=')));
   auto quals = entriesOf(help::Qualifiers(), t.key);
   const help::Entry* q = matchEntry(quals, name);

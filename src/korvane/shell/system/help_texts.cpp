@@ -318,7 +318,7 @@ constexpr Entry kQualifiers[] = {
     {"DELETE", "KEY", "/KEY  Accepted; has no effect."},
 
     {"DIFFERENCES", "IGNORE",
-     "/IGNORE=(BLANK_LINES,CASE,FORM_FEEDS,SPACING,TRAILING_SPACES)  Ignored."},
+     "/IGNORE=(BLANK_LINES,CASE,FORM_FEEDS,SPACING,TRAILING_SPACES)  Skips those."},
     {"DIFFERENCES", "MATCH", "/MATCH=n  The lines that must agree again to end a difference."},
     {"DIFFERENCES", "MERGED", "/MERGED=n  One merged listing, n agreeing lines after each change."},
     {"DIFFERENCES", "MAXIMUM_DIFFERENCES", "/MAXIMUM_DIFFERENCES=n  Stops after n differences (0: all)."},

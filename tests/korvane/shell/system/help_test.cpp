@@ -157,6 +157,7 @@ TEST(Help, FormsOfTopicQualifierAndSubtopic) {
       {"SHOW SYS", "\nSHOW SYSTEM\n\n  SHOW SYSTEM  Lists the host's processes. /FULL adds each process's user;\n"
                    "  /NOPROCESS shows only the heading.\n\n"},
       {"SET NOSUCH", "Sorry, no documentation on SET NOSUCH\n"},
+      {"SET /VERIFY", "\nSET VERIFY\n\n  SET VERIFY  Shows each line of a procedure as it runs.\n\n"},
       {"F$LENGTH", "\nLEXICALS F$LENGTH\n\n  F$LENGTH(string)  The length of the string in bytes.\n"
                    "  Example: F$LENGTH(\"abc\") is 3.\n\n"},
       {"LEXICALS F$LENGTH", "\nLEXICALS F$LENGTH\n\n  F$LENGTH(string)  The length of the string in bytes.\n"
