@@ -62,6 +62,8 @@ void cmdWait(Shell& sh, const cli::Line* line, std::string_view rest);
 
 // system/set.cpp
 void cmdSet(Shell& sh, const cli::Line* line, std::string_view rest);
+// The keywords SET matches by abbreviation (ON, NOON and NOVERIFY are taken whole first).
+const std::vector<std::string_view>& setKeywords();
 
 // host/run_spawn_mcr.cpp
 void cmdRun(Shell& sh, const cli::Line* line, std::string_view rest);
@@ -134,6 +136,8 @@ std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostP
 
 // system/show_logout.cpp
 void cmdShow(Shell& sh, const cli::Line* line, std::string_view rest);
+// The keywords SHOW matches.
+const std::vector<std::string_view>& showKeywords();
 void cmdLogout(Shell& sh, const cli::Line* line, std::string_view rest);
 
 // system/sysshow.cpp, system/users.cpp

@@ -63,6 +63,13 @@ void setTerminal(Shell& sh, std::string_view rest) {
 
 }  // namespace
 
+const std::vector<std::string_view>& setKeywords() {
+  static const std::vector<std::string_view> keywords = {"DEFAULT", "PROMPT", "VERIFY",     "PROCESS",
+                                                         "TERMINAL", "SYMBOL", "MESSAGE",   "CONTROL",
+                                                         "PROTECTION", "FILE", "KEY",        "OUTPUT_RATE"};
+  return keywords;
+}
+
 void cmdSet(Shell& sh, const cli::Line*, std::string_view rest) {
   rest = trim(rest);
   if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
@@ -81,10 +88,7 @@ void cmdSet(Shell& sh, const cli::Line*, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
-  static const std::vector<std::string_view> keywords = {"DEFAULT", "PROMPT", "VERIFY",     "PROCESS",
-                                                         "TERMINAL", "SYMBOL", "MESSAGE",   "CONTROL",
-                                                         "PROTECTION", "FILE", "KEY",        "OUTPUT_RATE"};
-  cli::MatchResult m = cli::Match(keyword, keywords);
+  cli::MatchResult m = cli::Match(keyword, setKeywords());
   if (!m.found) {
     sh.report(status::kIvkeyw, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling", tokenLine(keyword)});
     return;

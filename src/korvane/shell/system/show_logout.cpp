@@ -12,12 +12,16 @@ std::string nowText(Shell& sh) { return dclTime(sh.host().LocalTime(sh.host().No
 
 }  // namespace
 
-void cmdShow(Shell& sh, const cli::Line*, std::string_view rest) {
+const std::vector<std::string_view>& showKeywords() {
   static const std::vector<std::string_view> keywords = {
       "DEFAULT", "SYMBOL",  "LOGICAL", "TIME",    "STATUS", "PROCESS", "TRANSLATION", "SYSTEM",
       "USERS",   "VERSION", "DEVICES", "TERMINAL", "QUOTA", "MEMORY",  "NETWORK",     "CPU"};
+  return keywords;
+}
+
+void cmdShow(Shell& sh, const cli::Line*, std::string_view rest) {
   SplitWord sw = splitWord(rest);
-  cli::MatchResult m = cli::Match(sw.word, keywords);
+  cli::MatchResult m = cli::Match(sw.word, showKeywords());
   if (!m.found) {
     sh.report(status::kIvkeyw,
               {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling", tokenLine(cli::Upper(sw.word))});

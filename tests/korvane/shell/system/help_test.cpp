@@ -95,6 +95,29 @@ TEST(HelpTexts, EveryLexicalFunctionHasATopic) {
   }
 }
 
+// Every keyword of SET and SHOW is a subtopic, and every subtopic of theirs a keyword.
+TEST(HelpTexts, EveryKeywordOfSetAndShowHasASubtopic) {
+  struct Case {
+    std::string_view verb;
+    std::vector<std::string_view> keywords;
+  };
+  std::vector<std::string_view> set = setKeywords();
+  set.insert(set.end(), {"ON", "NOON", "NOVERIFY"});
+  const Case cases[] = {{"SET", set}, {"SHOW", showKeywords()}};
+  for (const Case& c : cases) {
+    for (std::string_view k : c.keywords) {
+      SCOPED_TRACE(std::string(c.verb) + " " + std::string(k));
+      const help::Entry* e = entryOf(help::Subtopics(), c.verb, k);
+      ASSERT_NE(e, nullptr);
+      EXPECT_TRUE(e->text.starts_with(std::string(c.verb) + " " + std::string(k))) << e->text;
+    }
+    for (const help::Entry& e : help::Subtopics()) {
+      if (e.topic != c.verb) continue;
+      EXPECT_NE(std::find(c.keywords.begin(), c.keywords.end(), e.name), c.keywords.end()) << e.name;
+    }
+  }
+}
+
 struct Fixture {
   testing::FakePlatform world;
   duzevavad::StringWriter out, err;
