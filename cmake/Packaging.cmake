@@ -25,7 +25,10 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION shells)
   # dpkg-shlibdeps reads the libraries the program links and declares their packages.
+  # libcrypto is not linked but loaded by CHECKSUM when it first needs a digest, so its
+  # package is recommended by name (renamed libssl3t64 in later Debian releases).
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libssl3 | libssl3t64")
 endif()
 
 set(CPACK_PACKAGE_NAME korvane)
