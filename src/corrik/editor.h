@@ -1,0 +1,282 @@
+// The vi editor: the Editor record, the interfaces it reaches the outside through, and
+// its public operations. The editor knows nothing of the program that hosts it; it
+// draws and reads keys through a duzevavad::screen::Screen.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corrik/text.h"
+#include "duzevavad/base/io.h"
+#include "duzevavad/base/result.h"
+#include "duzevavad/screen/screen.h"
+
+namespace corrik {
+
+using duzevavad::Error;
+using duzevavad::Result;
+using duzevavad::screen::Code;
+
+// Size and modification time of a file.
+struct FileInfo {
+  int64_t size = 0;
+  std::chrono::system_clock::time_point modTime;
+};
+
+// File access, by names in the host program's own form.
+class Files {
+ public:
+  virtual ~Files() = default;
+  virtual Result<std::string> ReadFile(std::string_view name) = 0;
+  virtual Result<FileInfo> Stat(std::string_view name) = 0;
+  // Writes the bytes; returns the name of the file written, for the "written" message.
+  virtual Result<std::string> WriteFile(std::string_view name, std::string_view bytes) = 0;
+};
+
+// The streams a shell command runs with. interrupt is raised once when the user types
+// Ctrl-C while the command runs.
+struct ShellIO {
+  duzevavad::Reader& stdinReader;
+  duzevavad::Writer& stdoutWriter;
+  const std::atomic<bool>& interrupt;
+};
+
+// Runs commands for shell escapes.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  virtual Result<void> Run(std::string_view command, ShellIO& io) = 0;
+  virtual Result<void> Interactive(ShellIO& io) = 0;
+};
+
+// The system clipboard, when the host offers one.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  virtual Result<std::string> Get() = 0;
+  virtual Result<void> Set(std::string_view text) = 0;
+};
+
+// A place in the text: zero-based line and column (the column counts code points).
+struct Pos {
+  int64_t line = 0;
+  int64_t col = 0;
+  bool operator==(const Pos&) const = default;
+};
+
+// A register's content: lines joined with line feeds, each line of linewise text
+// ending with one.
+struct Register {
+  std::u32string text;
+  bool linewise = false;
+};
+
+struct Options {
+  bool number = false;
+  bool ignoreCase = false;
+  bool autoIndent = false;
+  int tabStop = 8;
+  int shiftWidth = 8;
+  bool expandTab = false;
+  bool list = false;
+  std::string fileFormat = "unix";
+  bool wrap = true;
+  bool readOnly = false;
+};
+
+class Editor {
+ public:
+  // An editor holding one empty line; shell may be null (no shell escapes).
+  static std::unique_ptr<Editor> New(duzevavad::screen::Screen& scr, Files& files, Shell* shell);
+  Editor(duzevavad::screen::Screen& scr, Files& files, Shell* shell);
+
+  // Runs commands until the editor quits. A failure to read keys ends it at once and
+  // is returned (duzevavad::ErrEndOfInput when the keys ran out).
+  Result<void> Run();
+
+  // Makes lines the whole text (one empty line when there are none): fresh
+  // identities, no marks, cursor at the start, no undo history, not modified.
+  void Install(std::vector<Line> lines);
+
+  void SetClipboard(Clipboard* clip) { clip_ = clip; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  // What the tests and the host look at.
+  const LineTable& Text() const { return lines_; }
+  Pos Cursor() const { return cur_; }
+  bool Modified() const { return gen_ != savedGen_; }
+  const std::string& Message() const { return msg_; }
+  bool MessageIsError() const { return err_; }
+  std::optional<Register> Reg(char32_t name) const;
+  Options& Opt() { return opt_; }
+  bool Quitting() const { return quit_; }
+  int64_t Top() const { return top_; }
+
+ private:
+  friend struct EditorAccess;
+
+  // One undo or redo entry.
+  struct State {
+    LineTable lines;
+    Pos cur;
+    int64_t gen;
+  };
+  struct Mark {
+    uint64_t id = 0;
+    int64_t col = 0;
+  };
+  // The target of a motion and its kind.
+  struct Motion {
+    Pos to;
+    bool linewise = false;
+    bool inclusive = false;
+    bool jump = false;
+    bool keepWant = false;
+    bool wantEnd = false;
+  };
+  // What a line becomes on the screen: its cells, and for each character the index of
+  // its first cell plus one entry for the end.
+  struct LineCells {
+    std::vector<duzevavad::screen::Cell> cells;
+    std::vector<int> starts;
+  };
+  struct Wrapped {
+    int rows = 1;
+    std::vector<int> row;  // per cell, plus one entry for the position past the end
+    std::vector<int> col;
+  };
+  // A key read failed; Run catches it and returns the error.
+  struct InputFailure {
+    Error err;
+  };
+
+  // editor.cpp: the text, undo and marks.
+  int64_t lineCount() const { return static_cast<int64_t>(lines_.size()); }
+  const Line& line(int64_t i) const { return lines_.line(static_cast<size_t>(i)); }
+  int64_t lineLen(int64_t i) const { return static_cast<int64_t>(line(i).size()); }
+  void snapshot();
+  void replaceLines(int64_t a, int64_t b, std::vector<Line> lines);
+  void setLine(int64_t i, Line l);
+  void undoChange(int64_t n);
+  void redoChange(int64_t n);
+  void clampCursor();
+  int64_t firstNonBlank(int64_t l) const;
+  void setMark(char32_t name);
+  std::optional<Pos> markPos(char32_t name);
+  void setMsg(std::string text, bool error = false, bool file = false);
+
+  // render.cpp: drawing.
+  // Appends the cells of one character; tabs become blanks up to the next multiple of
+  // tabStop, or ^I when listTabs.
+  void runeCells(char32_t r, bool listTabs, int tabStop, std::vector<duzevavad::screen::Cell>& out) const;
+  LineCells cellsOf(const Line& l) const;
+  int64_t colAtScreen(int64_t l, int x) const;
+  int screenColOf(Pos p) const;
+  Wrapped wrapRows(const LineCells& lc, int width, bool pastEnd) const;
+  int lineHeight(int64_t l, int width) const;
+  int textRows() const;
+  int textWidth() const;
+  void scrollToCursor();
+  // The last line that fits in the window from top.
+  int64_t lastVisibleLine();
+  void render();
+  void drawStatus(int row, int width);
+  std::vector<duzevavad::screen::Cell> shorten(const std::vector<duzevavad::screen::Cell>& cells, int width, bool fromLeft,
+                                               duzevavad::screen::Attr attr) const;
+
+  // normal.cpp: keys and normal-mode commands.
+  Code key();
+  Code keyMouse();
+  void command();
+  bool runCommand(Code k, int64_t count, char32_t reg);
+  void mouse(const duzevavad::screen::Event& ev);
+  void pageForward(int64_t n);
+  void pageBack(int64_t n);
+  void halfPage(int64_t count, bool down);
+  void scrollLines(int64_t n);
+  void fileInfo();
+  void exCommand(std::string_view cmd);
+
+  // motion.cpp
+  static bool isMotion(Code k);
+  std::optional<Motion> motion(Code k, int64_t count, char32_t op);
+  std::optional<Motion> lineMotion(int64_t l, bool jump);
+  std::optional<Pos> findChar(Code kind, char32_t ch, int64_t n, bool repeat);
+  std::optional<Pos> wordForward(int64_t n, bool big, bool inOperator);
+  std::optional<Pos> wordBack(int64_t n, bool big);
+  std::optional<Pos> wordEnd(int64_t n, bool big, bool stayOnEnd);
+  std::optional<Pos> matchBracket();
+  void moveTo(const Motion& m);
+  void setWantFromCursor();
+
+  // operator.cpp: operators, registers, put, repeat and the small editing commands.
+  bool operate(char32_t op, int64_t count, char32_t reg, Code motionKey);
+  std::u32string textOf(Pos start, Pos end, bool linewise) const;
+  void deleteText(Pos start, Pos end, bool linewise);
+  Pos insertText(Pos at, std::u32string_view text);
+  void setReg(char32_t name, std::u32string text, bool linewise, bool yank);
+  std::optional<Register> getReg(char32_t name);
+  bool put(char32_t reg, int64_t n, bool before);
+  bool replaceChars(int64_t n);
+  bool join(int64_t n);
+  bool toggleCase(int64_t n);
+  void shift(int64_t first, int64_t last, int64_t times, bool right);
+  void repeat(int64_t n);
+
+  // insert.cpp
+  void insert(int64_t n, char32_t kind);
+  void openLine(bool above);
+  void insertKey(Code k);
+  void insertRune(char32_t r);
+  std::optional<std::u32string> typedText(const std::vector<Code>& keys) const;
+
+  duzevavad::screen::Screen& scr_;
+  Files& files_;
+  Shell* shell_;
+  LineTable lines_;
+  uint64_t nextID_ = 0;
+  Pos cur_;
+  int64_t want_ = 0;
+  bool wantEnd_ = false;
+  int64_t top_ = 0;
+  int64_t left_ = 0;
+  std::string name_;
+  int64_t gen_ = 1;
+  int64_t savedGen_ = 1;
+  int64_t nextGen_ = 1;
+  std::deque<State> undo_;
+  std::vector<State> redo_;
+  bool undoSaved_ = false;
+  std::map<char32_t, Register> regs_;
+  Clipboard* clip_ = nullptr;
+  bool clipWarned_ = false;
+  std::map<char32_t, Mark> marks_;
+  std::optional<Mark> prevMark_;
+  Options opt_;
+  std::string msg_;
+  bool err_ = false;
+  bool msgFile_ = false;
+  char32_t lastFind_ = 0;
+  char32_t lastFindChar_ = 0;
+  std::deque<Code> queue_;
+  std::vector<Code> rec_;
+  std::vector<Code> dot_;
+  int64_t dotCount_ = 0;
+  bool replaying_ = false;
+  std::vector<Code> insertRec_;
+  bool inserting_ = false;
+  int64_t scroll_ = 0;
+  bool quit_ = false;
+  std::deque<Code> evbuf_;  // codes of a screen event not yet used
+  bool mouseOK_ = false;
+};
+
+}  // namespace corrik

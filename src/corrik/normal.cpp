@@ -1,0 +1,338 @@
+// Reading keys and running normal-mode commands: the command loop, counts and register
+// prefixes, the command table, scrolling, the mouse and file information.
+#include <algorithm>
+#include <cstdio>
+
+#include "corrik/editor.h"
+#include "corrik/keys.h"
+
+namespace corrik {
+namespace {
+
+using namespace keys;
+namespace scr = duzevavad::screen;
+
+constexpr int64_t kMaxCount = 99999999;
+
+// name in double quotes, with backslash, double quote and unprintable characters
+// escaped.
+std::string quoted(std::string_view name) {
+  std::string out = "\"";
+  for (unsigned char c : name) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 32 || c == 127) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+Result<void> Editor::Run() {
+  try {
+    while (!quit_) command();
+  } catch (const InputFailure& f) {
+    // TODO(issue 18): save a recovery copy here, whatever its time limit.
+    return f.err;
+  }
+  return {};
+}
+
+Code Editor::key() {
+  if (!queue_.empty()) {
+    Code k = queue_.front();
+    queue_.pop_front();
+    rec_.push_back(k);
+    return k;
+  }
+  while (evbuf_.empty()) {
+    render();
+    auto ev = scr_.PollEvent();
+    if (!ev) throw InputFailure{ev.error()};
+    if (ev->resize) continue;
+    if (ev->key == scr::Key::Mouse) {
+      if (mouseOK_) mouse(*ev);
+      continue;
+    }
+    for (Code c : scr::CodesOf(*ev)) evbuf_.push_back(c);
+  }
+  Code k = evbuf_.front();
+  evbuf_.pop_front();
+  rec_.push_back(k);
+  return k;
+}
+
+Code Editor::keyMouse() {
+  mouseOK_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{mouseOK_};
+  return key();
+}
+
+void Editor::command() {
+  rec_.clear();
+  undoSaved_ = false;
+  Code k = keyMouse();
+  setMsg("");
+  int64_t count = 0;
+  char32_t reg = 0;
+  for (;;) {
+    if (k == '"') {
+      Code r = key();
+      reg = r >= 0 && r <= 0x10FFFF ? static_cast<char32_t>(r) : 0;
+      k = key();
+      continue;
+    }
+    if ((k >= '1' && k <= '9') || (k == '0' && count > 0)) {
+      count = std::min(count * 10 + (k - '0'), kMaxCount);
+      k = key();
+      continue;
+    }
+    break;
+  }
+  size_t start = rec_.size() - 1;
+  if (runCommand(k, count, reg) && !replaying_) {
+    dot_.clear();
+    if (reg) dot_ = {'"', static_cast<Code>(reg)};
+    dot_.insert(dot_.end(), rec_.begin() + static_cast<long>(start), rec_.end());
+    dotCount_ = count;
+  }
+  clampCursor();
+}
+
+bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
+  const int64_t n = std::max<int64_t>(1, count);
+  switch (k) {
+    case '!': case '<': case '>': case 'c': case 'd': case 'y':
+      return operate(static_cast<char32_t>(k), count, reg, 0) && k != 'y';
+    case '&':
+      exCommand("s");
+      return false;
+    case '.':
+      repeat(count);
+      return false;
+    case ':':
+      // TODO(issue 18): the command line, with ".,.+" and count - 1 in front for a count.
+      exCommand("");
+      return false;
+    case 'A':
+      cur_.col = lineLen(cur_.line);
+      insert(n, 'A');
+      return true;
+    case 'C':
+      return operate('c', count, reg, '$');
+    case 'D':
+      return operate('d', count, reg, '$');
+    case 'I': {
+      int64_t c = firstNonBlank(cur_.line);
+      const Line& l = line(cur_.line);
+      if (!l.empty() && (l[static_cast<size_t>(c)] == ' ' || l[static_cast<size_t>(c)] == '\t')) c = lineLen(cur_.line);
+      cur_.col = c;
+      insert(n, 'I');
+      return true;
+    }
+    case 'J':
+      return join(std::max<int64_t>(2, n));
+    case 'O': case 'o':
+      insert(n, static_cast<char32_t>(k));
+      return true;
+    case 'P': case 'p':
+      return put(reg, n, k == 'P');
+    case 'S':
+      return operate('c', count, reg, 'c');
+    case 'X':
+      return operate('d', count, reg, 'h');
+    case 'Y':
+      operate('y', count, reg, 'y');
+      return false;
+    case 'Z': {
+      Code z = key();
+      if (z == 'Q') exCommand("q!");
+      if (z == 'Z') exCommand("x");
+      return false;
+    }
+    case 'a':
+      if (lineLen(cur_.line) > 0) ++cur_.col;
+      insert(n, 'a');
+      return true;
+    case 'i': case kInsert:
+      insert(n, 'i');
+      return true;
+    case 'm':
+      setMark(static_cast<char32_t>(std::clamp<Code>(key(), 0, 0x10FFFF)));
+      return false;
+    case 'r':
+      return replaceChars(n);
+    case 's':
+      if (lineLen(cur_.line) == 0) {
+        insert(1, 'i');
+        return true;
+      }
+      return operate('c', count, reg, 'l');
+    case 'u':
+      undoChange(n);
+      return false;
+    case Ctrl('r'):
+      redoChange(n);
+      return false;
+    case 'x': case kDelete:
+      if (lineLen(cur_.line) == 0) return false;
+      return operate('d', count, reg, 'l');
+    case '~':
+      return toggleCase(n);
+    case kPgUp: case Ctrl('b'):
+      pageBack(n);
+      return false;
+    case kPgDn: case Ctrl('f'):
+      pageForward(n);
+      return false;
+    case Ctrl('^'):
+      exCommand("e #");
+      return false;
+    case Ctrl('d'): case Ctrl('u'):
+      halfPage(count, k == Ctrl('d'));
+      return false;
+    case Ctrl('e'):
+      scrollLines(n);
+      return false;
+    case Ctrl('y'):
+      scrollLines(-n);
+      return false;
+    case Ctrl('g'):
+      fileInfo();
+      return false;
+    case Ctrl('l'):
+      if (auto* ra = dynamic_cast<scr::ReadAheadScreen*>(&scr_)) ra->Sync();
+      return false;
+    default:
+      break;
+  }
+  if (isMotion(k))
+    if (auto m = motion(k, count, 0)) moveTo(*m);
+  return false;
+}
+
+void Editor::exCommand(std::string_view cmd) {
+  if (cmd == "q!") {
+    quit_ = true;
+    return;
+  }
+  if (cmd == "x" && !Modified()) {
+    quit_ = true;
+    return;
+  }
+  // TODO(issue 18): the ex command line and its commands.
+  setMsg("Ex commands are not built yet", true);
+}
+
+void Editor::pageForward(int64_t n) {
+  const int64_t last = lineCount() - 1;
+  if (top_ >= last) return;
+  int rows = textRows();
+  int64_t page = rows < 3 ? 1 : rows - 2;
+  top_ = std::min(last, top_ + std::min(n, kMaxCount) * page);
+  cur_ = {top_, firstNonBlank(top_)};
+  setWantFromCursor();
+}
+
+void Editor::pageBack(int64_t n) {
+  if (top_ == 0) return;
+  int rows = textRows();
+  int64_t page = rows < 3 ? 1 : rows - 2;
+  top_ = std::max<int64_t>(0, top_ - std::min(n, kMaxCount) * page);
+  int64_t bottom = lastVisibleLine();
+  if (cur_.line > bottom) {
+    cur_ = {bottom, firstNonBlank(bottom)};
+    setWantFromCursor();
+  }
+}
+
+void Editor::halfPage(int64_t count, bool down) {
+  if (count > 0) scroll_ = count;
+  const int64_t last = lineCount() - 1;
+  int64_t amount = scroll_ > 0 ? scroll_ : std::max(1, textRows() / 2);
+  if (down) {
+    if (cur_.line == last) return;
+    top_ = std::min(last, top_ + amount);
+    cur_.line = std::min(last, cur_.line + amount);
+  } else {
+    if (cur_.line == 0) return;
+    top_ = std::max<int64_t>(0, top_ - amount);
+    cur_.line = std::max<int64_t>(0, cur_.line - amount);
+  }
+  cur_.col = firstNonBlank(cur_.line);
+  setWantFromCursor();
+}
+
+void Editor::scrollLines(int64_t n) {
+  top_ = std::clamp<int64_t>(top_ + n, 0, lineCount() - 1);
+  int64_t bottom = lastVisibleLine();
+  int64_t l = std::clamp(cur_.line, top_, bottom);
+  if (l == cur_.line) return;
+  Motion m;
+  m.to = {l, 0};
+  m.keepWant = true;
+  moveTo(m);
+}
+
+void Editor::fileInfo() {
+  int64_t n = lineCount();
+  char buf[96];
+  std::snprintf(buf, sizeof buf, " %lld line%s --%lld%%--", static_cast<long long>(n), n == 1 ? "" : "s",
+                static_cast<long long>((cur_.line + 1) * 100 / n));
+  setMsg(quoted(name_.empty() ? "[No Name]" : name_) + (Modified() ? " [Modified]" : "") + buf, false, true);
+}
+
+void Editor::mouse(const scr::Event& ev) {
+  const int64_t last = lineCount() - 1;
+  if (ev.mouse == scr::MouseKind::WheelUp || ev.mouse == scr::MouseKind::WheelDown) {
+    int64_t l = std::clamp<int64_t>(cur_.line + (ev.mouse == scr::MouseKind::WheelUp ? -3 : 3), 0, last);
+    int64_t len = lineLen(l);
+    cur_ = {l, std::min(cur_.col, std::max<int64_t>(0, len - 1))};
+    setWantFromCursor();
+    return;
+  }
+  if (ev.mouse != scr::MouseKind::Press) return;
+  const int rows = textRows(), width = textWidth();
+  if (ev.y >= rows) return;  // the status line
+  const int numW = opt_.number ? std::min(8, scr_.Size().cols) : 0;
+  const int x = std::max(0, ev.x - numW);
+  int row = 0;
+  for (int64_t l = top_; l <= last; ++l) {
+    LineCells lc = cellsOf(line(l));
+    Wrapped w = wrapRows(lc, width, false);
+    int height = opt_.wrap ? w.rows : 1;
+    if (ev.y < row + height || l == last) {
+      int dy = std::min(ev.y - row, height - 1);
+      // The cell under the pointer, then the character that owns it.
+      int cell = 0;
+      if (opt_.wrap) {
+        for (size_t i = 0; i < lc.cells.size(); ++i)
+          if (w.row[i] == dy && w.col[i] <= x) cell = static_cast<int>(i);
+          else if (w.row[i] > dy) break;
+        if (l == last && ev.y >= row + height) cell = 0;
+      } else {
+        cell = static_cast<int>(left_) + x;
+      }
+      int64_t col = 0;
+      for (size_t i = 0; i + 1 < lc.starts.size(); ++i)
+        if (lc.starts[i] <= cell) col = static_cast<int64_t>(i);
+      cur_ = {l, col};
+      clampCursor();
+      setWantFromCursor();
+      return;
+    }
+    row += height;
+  }
+}
+
+}  // namespace corrik
