@@ -40,6 +40,10 @@ Result<void> Editor::Run() {
     while (!quit_) command();
   } catch (const InputFailure& f) {
     // TODO(issue 18): save a recovery copy here, whatever its time limit.
+    // The command that was reading is abandoned; a later Run starts from normal mode.
+    inserting_ = replaying_ = false;
+    queue_.clear();
+    clampCursor();
     return f.err;
   }
   return {};
