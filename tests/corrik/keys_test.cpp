@@ -348,3 +348,93 @@ TEST(NormalTest, FileInformationWithAName) {
 
 }  // namespace
 }  // namespace corrik
+
+namespace corrik {
+namespace {
+
+using testing::Harness;
+
+constexpr duzevavad::ErrorKind ErrNoClipboard{"clipboard locked"};
+
+class FakeClipboard final : public Clipboard {
+ public:
+  Result<std::string> Get() override {
+    if (fail) return Error(ErrNoClipboard);
+    return text;
+  }
+  Result<void> Set(std::string_view t) override {
+    if (fail) return Error(ErrNoClipboard);
+    text = t;
+    return {};
+  }
+  std::string text;
+  bool fail = false;
+};
+
+TEST(ClipboardTest, PutReadsTheClipboardCleaned) {
+  struct Case {
+    std::string name, clip, keys, want;
+  };
+  const Case cases[] = {
+      {"line ends become line feeds, controls go", "a\r\nb\x01\rc\n", "p", "x\na\nb\nc"},
+      {"text without a final line feed is characterwise", "yz", "p", "xyz"},
+      {"an empty clipboard means the unnamed register", "", "p", "x"},
+      {"* reads the clipboard too", "q", "\"*p", "xq"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h("x");
+    FakeClipboard clip;
+    clip.text = c.clip;
+    h.editor->SetClipboard(&clip);
+    h.Keys(c.keys);
+    h.Run();
+    EXPECT_EQ(h.Text(), c.want);
+  }
+}
+
+TEST(ClipboardTest, StoresAndFailures) {
+  Harness h("abc");
+  FakeClipboard clip;
+  h.editor->SetClipboard(&clip);
+  h.Keys("x");
+  h.Run();
+  EXPECT_EQ(clip.text, "a");
+  // A named register leaves the unnamed register and the clipboard alone.
+  h.Keys("\"qx");
+  h.Run();
+  EXPECT_EQ(clip.text, "a");
+  EXPECT_EQ(h.Reg('"'), "a");
+  EXPECT_EQ(h.Reg('q'), "b");
+  clip.fail = true;
+  h.Keys("x");
+  h.Run();
+  EXPECT_EQ(h.editor->Message(), "The computer's clipboard can't be used: clipboard locked");
+  EXPECT_TRUE(h.editor->MessageIsError());
+  h.Keys("p");
+  h.Run();
+  EXPECT_EQ(h.editor->Message(), "");  // reported once per editor
+  EXPECT_EQ(h.Text(), "c");  // a failing clipboard leaves the unnamed register, which holds "c"
+}
+
+TEST(NormalTest, RedrawAndCommandsNotBuiltYet) {
+  Harness h("abc");
+  h.Keys("<C-l>");
+  h.Run();
+  EXPECT_TRUE(h.screen.Synced());
+  for (std::string keys : {":", "/", "&"}) {
+    SCOPED_TRACE(keys);
+    Harness n("abc");
+    n.Keys(keys);
+    n.Run();
+    EXPECT_TRUE(n.editor->MessageIsError());
+    EXPECT_EQ(n.Text(), "abc");
+  }
+  Harness s("abc");
+  s.Keys("n");
+  s.Run();
+  EXPECT_EQ(s.editor->Message(), "E35: No previous regular expression");
+}
+
+}  // namespace
+}  // namespace corrik
