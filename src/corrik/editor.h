@@ -188,7 +188,8 @@ class Editor {
   // The last line that fits in the window from top.
   int64_t lastVisibleLine();
   void render();
-  void drawStatus(int row, int width);
+  // The status line's cells: a message, or the insert-mode note.
+  std::vector<duzevavad::screen::Cell> statusCells(int width) const;
   std::vector<duzevavad::screen::Cell> shorten(const std::vector<duzevavad::screen::Cell>& cells, int width, bool fromLeft,
                                                duzevavad::screen::Attr attr) const;
 

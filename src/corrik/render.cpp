@@ -31,6 +31,10 @@ void Editor::runeCells(char32_t r, bool listTabs, int tabStop, std::vector<Cell>
     out.insert(out.end(), n, plain(' '));
     return;
   }
+  if (r > 32 && r < 127) {  // the common case first
+    out.push_back(plain(r));
+    return;
+  }
   if (r < 32 || r == 127) {
     out.push_back(plain('^'));
     out.push_back(plain(r == 127 ? '?' : r + 64));
@@ -148,8 +152,11 @@ void Editor::render() {
   scrollToCursor();
   const int rows = textRows(), width = textWidth();
   const int numW = opt_.number ? std::min(kNumberWidth, d.cols) : 0;
-  for (int y = 0; y < d.rows; ++y)
-    for (int x = 0; x < d.cols; ++x) scr_.SetCell(x, y, plain(' '));
+  // The frame is built here and handed to the screen once, cell by cell.
+  std::vector<Cell> frame(static_cast<size_t>(d.cols) * static_cast<size_t>(d.rows), plain(' '));
+  auto put = [&](int x, int y, Cell c) {
+    if (x >= 0 && y >= 0 && x < d.cols && y < d.rows) frame[static_cast<size_t>(y) * static_cast<size_t>(d.cols) + static_cast<size_t>(x)] = c;
+  };
 
   // The cell the cursor stands on: normally its character's first cell, but the last
   // cell of a tab in normal mode.
@@ -177,11 +184,11 @@ void Editor::render() {
       Wrapped w = wrapRows(lc, width, pastEnd);
       height = w.rows;
       if (l != top_ && row + height > rows) {
-        for (; row < rows; ++row) scr_.SetCell(numW, row, plain('@'));
+        for (; row < rows; ++row) put(numW, row, plain('@'));
         break;
       }
       for (size_t i = 0; i < lc.cells.size(); ++i)
-        if (row + w.row[i] < rows) scr_.SetCell(numW + w.col[i], row + w.row[i], lc.cells[i]);
+        if (row + w.row[i] < rows) put(numW + w.col[i], row + w.row[i], lc.cells[i]);
       if (onCursor) {
         size_t cc = static_cast<size_t>(cursorCell(lc));
         curY = std::min(rows - 1, row + w.row[cc]);
@@ -190,7 +197,7 @@ void Editor::render() {
     } else {
       for (int x = 0; x < width; ++x) {
         size_t i = static_cast<size_t>(left_ + x);
-        if (i < lc.cells.size()) scr_.SetCell(numW + x, row, lc.cells[i]);
+        if (i < lc.cells.size()) put(numW + x, row, lc.cells[i]);
       }
       if (onCursor) {
         curY = row;
@@ -200,19 +207,22 @@ void Editor::render() {
     if (numW > 0) {
       char num[32];
       std::snprintf(num, sizeof num, "%6lld  ", static_cast<long long>(l + 1));
-      for (int x = 0; x < numW && num[x]; ++x) scr_.SetCell(x, row, plain(static_cast<char32_t>(num[x])));
+      for (int x = 0; x < numW && num[x]; ++x) put(x, row, plain(static_cast<char32_t>(num[x])));
     }
     row += height;
   }
-  for (; row < rows; ++row) scr_.SetCell(0, row, plain('~'));
+  for (; row < rows; ++row) put(0, row, plain('~'));
 
-  drawStatus(d.rows - 1, d.cols);
+  std::vector<Cell> status = statusCells(d.cols);
+  for (size_t x = 0; x < status.size(); ++x) put(static_cast<int>(x), d.rows - 1, status[x]);
+  for (int y = 0; y < d.rows; ++y)
+    for (int x = 0; x < d.cols; ++x) scr_.SetCell(x, y, frame[static_cast<size_t>(y) * static_cast<size_t>(d.cols) + static_cast<size_t>(x)]);
   curX = std::min(curX, d.cols - 1);
   scr_.ShowCursor(curX, curY, inserting_ ? scr::Cursor::Underline : scr::Cursor::Block);
   if (auto r = scr_.Flush(); !r) throw InputFailure{r.error()};
 }
 
-void Editor::drawStatus(int row, int width) {
+std::vector<Cell> Editor::statusCells(int width) const {
   std::vector<Cell> cells;
   scr::Attr attr = 0;
   if (!msg_.empty()) {
@@ -228,7 +238,8 @@ void Editor::drawStatus(int row, int width) {
   } else if (inserting_) {
     for (char c : std::string_view("-- INSERT --")) cells.push_back(plain(static_cast<char32_t>(c), scr::kAttrBold));
   }
-  for (size_t x = 0; x < cells.size() && static_cast<int>(x) < width; ++x) scr_.SetCell(static_cast<int>(x), row, cells[x]);
+  if (static_cast<int>(cells.size()) > width) cells.resize(static_cast<size_t>(std::max(0, width)));
+  return cells;
 }
 
 std::vector<Cell> Editor::shorten(const std::vector<Cell>& cells, int width, bool fromLeft, scr::Attr attr) const {
