@@ -117,8 +117,6 @@ class Editor {
   bool MessageIsError() const { return err_; }
   std::optional<Register> Reg(char32_t name) const;
   Options& Opt() { return opt_; }
-  bool Quitting() const { return quit_; }
-  int64_t Top() const { return top_; }
 
  private:
   friend struct EditorAccess;

@@ -82,6 +82,13 @@ TEST(RenderTest, StatusLine) {
   named.Keys("<C-g>");
   named.Run();
   EXPECT_EQ(named.screen.Dump(), "abc\n~\n<t\" 1 line --100%--\n");
+
+  // A wide character cut in half where "<" joins the rest becomes a blank.
+  Harness wide("abc", 20, 3);
+  wide.editor->SetName("ab\u4e2d\u6587\u5b57");
+  wide.Keys("<C-g>");
+  wide.Run();
+  EXPECT_EQ(wide.screen.Dump(), "abc\n~\n< \" 1 line --100%--\n");
 }
 
 TEST(RenderTest, MouseAndResize) {
