@@ -68,6 +68,42 @@ TEST(LineTableTest, SplicesMatchAPlainListAndCopiesStayAsTheyWere) {
   EXPECT_EQ(t.size(), 0u);
 }
 
+// Random splices and sets, from single lines to runs that split chunks, against a plain
+// list; every tenth table is kept and must still match the list it was taken from.
+TEST(LineTableTest, RandomChangesMatchAPlainList) {
+  uint64_t seed = 12345;
+  auto rnd = [&](size_t n) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<size_t>((seed >> 33) % n);
+  };
+  LineTable t;
+  std::vector<uint64_t> model;
+  std::vector<std::pair<LineTable, std::vector<uint64_t>>> kept;
+  uint64_t next = 0;
+  for (int step = 0; step < 800; ++step) {
+    size_t a = rnd(model.size() + 1);
+    if (!model.empty() && rnd(4) == 0) {
+      size_t i = rnd(model.size());
+      t.Set(i, Line(U"set"));
+      EXPECT_EQ(t.line(i).Str(), U"set");
+    } else {
+      size_t b = a + rnd(std::min<size_t>(model.size() - a, 1500) + 1);
+      size_t n = rnd(3) == 0 ? rnd(2500) : rnd(4);
+      std::vector<uint64_t> fresh;
+      for (size_t i = 0; i < n; ++i) fresh.push_back(++next);
+      t.Splice(a, b, numbered(0, n), fresh);
+      model.erase(model.begin() + static_cast<long>(a), model.begin() + static_cast<long>(b));
+      model.insert(model.begin() + static_cast<long>(a), fresh.begin(), fresh.end());
+    }
+    ASSERT_EQ(t.size(), model.size());
+    if (step % 10 == 0) kept.emplace_back(t, model);
+  }
+  for (const auto& [table, ids] : kept) {
+    ASSERT_EQ(table.size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(table.id(i), ids[i]);
+  }
+}
+
 TEST(LineTableTest, SetLeavesCopiesAlone) {
   LineTable t;
   t.Splice(0, 0, numbered(0, 3), ids(0, 3));
