@@ -197,7 +197,11 @@ void Editor::render() {
     } else {
       for (int x = 0; x < width; ++x) {
         size_t i = static_cast<size_t>(left_ + x);
-        if (i < lc.cells.size()) put(numW + x, row, lc.cells[i]);
+        if (i >= lc.cells.size()) break;
+        // Half of a wide character at either edge shows as a blank.
+        bool cutLeft = x == 0 && lc.cells[i].r == 0;
+        bool cutRight = x == width - 1 && i + 1 < lc.cells.size() && lc.cells[i + 1].r == 0;
+        put(numW + x, row, cutLeft || cutRight ? plain(' ') : lc.cells[i]);
       }
       if (onCursor) {
         curY = row;
