@@ -346,14 +346,6 @@ TEST(NormalTest, FileInformationWithAName) {
   EXPECT_EQ(h.editor->Message(), "\"notes \\\"x\\\".txt\" 3 lines --66%--");
 }
 
-}  // namespace
-}  // namespace corrik
-
-namespace corrik {
-namespace {
-
-using testing::Harness;
-
 constexpr duzevavad::ErrorKind ErrNoClipboard{"clipboard locked"};
 
 class FakeClipboard final : public Clipboard {
