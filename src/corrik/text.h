@@ -13,7 +13,8 @@ namespace corrik {
 
 // One line: an immutable, shared list of code points. Lines whose characters are all
 // below 256 keep one byte per character, others four, so a big text of mostly ASCII
-// costs little more than its size. Copies share the characters.
+// costs little more than its size. Copies share the characters; the count of sharers
+// is not atomic, so lines belong to the editor's own thread.
 class Line {
  public:
   Line() = default;
