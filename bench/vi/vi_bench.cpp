@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("file_bytes %zu\n", bytes);
-  std::printf("lines_after %zu\n", editor->Text().size());
+  std::printf("lines_after %zu\n", editor->Text().Size());
   std::printf("install_ms %.1f\n", loadMs);
   std::printf("keystrokes %zu\n", events.size());
   std::printf("total_ms %.1f\n", ms);

@@ -17,15 +17,16 @@ std::unique_ptr<Editor> Editor::New(duzevavad::screen::Screen& scr, Files& files
 
 Editor::Editor(duzevavad::screen::Screen& scr, Files& files, Shell* shell) : scr_(scr), files_(files), shell_(shell) {
   // A fresh editor holds one empty line with identity 1 at generation 1.
-  lines_.Splice(0, 0, {Line()}, {++nextID_});
+  lines_.Insert(0, {{Line(), ++nextID_}});
 }
 
 void Editor::Install(std::vector<Line> lines) {
   if (lines.empty()) lines.emplace_back();
-  std::vector<uint64_t> ids(lines.size());
-  for (auto& id : ids) id = ++nextID_;
+  std::vector<TextLine> text;
+  text.reserve(lines.size());
+  for (auto& l : lines) text.push_back({std::move(l), ++nextID_});
   lines_ = LineTable();
-  lines_.Splice(0, 0, lines, ids);
+  lines_.Insert(0, std::move(text));
   marks_.clear();
   prevMark_.reset();
   cur_ = {};
@@ -47,16 +48,20 @@ void Editor::snapshot() {
 void Editor::replaceLines(int64_t a, int64_t b, std::vector<Line> lines) {
   snapshot();
   // Lines replaced in place keep their identities; the others get fresh ones.
-  size_t k = std::min<size_t>(lines.size(), static_cast<size_t>(b - a));
-  std::vector<uint64_t> ids(lines.size());
-  for (size_t i = 0; i < ids.size(); ++i) ids[i] = i < k ? lines_.id(static_cast<size_t>(a) + i) : ++nextID_;
-  lines_.Splice(static_cast<size_t>(a), static_cast<size_t>(b), lines, ids);
-  if (lines_.size() == 0) lines_.Splice(0, 0, {Line()}, {++nextID_});
+  std::vector<TextLine> text;
+  text.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    auto at = static_cast<int64_t>(i) + a;
+    text.push_back({std::move(lines[i]), at < b ? lines_[static_cast<size_t>(at)].id : ++nextID_});
+  }
+  lines_.Splice(static_cast<size_t>(a), static_cast<size_t>(b), std::move(text));
+  if (lines_.Size() == 0) lines_.Insert(0, {{Line(), ++nextID_}});
 }
 
 void Editor::setLine(int64_t i, Line l) {
   snapshot();
-  lines_.Set(static_cast<size_t>(i), std::move(l));
+  auto at = static_cast<size_t>(i);
+  lines_.Set(at, {std::move(l), lines_[at].id});
 }
 
 void Editor::undoChange(int64_t n) {
@@ -98,14 +103,14 @@ void Editor::clampCursor() {
 
 int64_t Editor::firstNonBlank(int64_t l) const {
   const Line& s = line(l);
-  for (size_t i = 0; i < s.size(); ++i)
+  for (size_t i = 0; i < s.Size(); ++i)
     if (s[i] != ' ' && s[i] != '\t') return static_cast<int64_t>(i);
-  return s.empty() ? 0 : static_cast<int64_t>(s.size()) - 1;
+  return s.Empty() ? 0 : static_cast<int64_t>(s.Size()) - 1;
 }
 
 void Editor::setMark(char32_t name) {
   if (name < 'a' || name > 'z') return;
-  marks_[name] = {lines_.id(static_cast<size_t>(cur_.line)), cur_.col};
+  marks_[name] = {lines_[static_cast<size_t>(cur_.line)].id, cur_.col};
 }
 
 std::optional<Pos> Editor::markPos(char32_t name) {
@@ -115,12 +120,12 @@ std::optional<Pos> Editor::markPos(char32_t name) {
   } else if (auto it = marks_.find(name); it != marks_.end()) {
     m = it->second;
   }
-  long long l = m ? lines_.Find(m->id) : -1;
-  if (l < 0) {
+  size_t l = m ? lines_.FindIf([id = m->id](const TextLine& t) { return t.id == id; }) : lines_.Size();
+  if (l == lines_.Size()) {
     setMsg("E20: Mark not set", true);
     return std::nullopt;
   }
-  return Pos{l, m->col};
+  return Pos{static_cast<int64_t>(l), m->col};
 }
 
 void Editor::setMsg(std::string text, bool error, bool file) {

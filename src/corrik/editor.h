@@ -157,9 +157,9 @@ class Editor {
   };
 
   // editor.cpp: the text, undo and marks.
-  int64_t lineCount() const { return static_cast<int64_t>(lines_.size()); }
-  const Line& line(int64_t i) const { return lines_.line(static_cast<size_t>(i)); }
-  int64_t lineLen(int64_t i) const { return static_cast<int64_t>(line(i).size()); }
+  int64_t lineCount() const { return static_cast<int64_t>(lines_.Size()); }
+  const Line& line(int64_t i) const { return lines_[static_cast<size_t>(i)].line; }
+  int64_t lineLen(int64_t i) const { return static_cast<int64_t>(line(i).Size()); }
   void snapshot();
   void replaceLines(int64_t a, int64_t b, std::vector<Line> lines);
   void setLine(int64_t i, Line l);

@@ -27,7 +27,7 @@ bool wordChar(char32_t r) {
 
 std::u32string leadingBlanks(const Line& l) {
   size_t i = 0;
-  while (i < l.size() && blank(l[i])) ++i;
+  while (i < l.Size() && blank(l[i])) ++i;
   return l.Sub(0, i);
 }
 

@@ -31,17 +31,17 @@ bool isWordChar(char32_t r) {
 struct WordWalk {
   const LineTable& t;
   bool big;
-  int64_t len(int64_t l) const { return static_cast<int64_t>(t.line(static_cast<size_t>(l)).size()); }
+  int64_t len(int64_t l) const { return static_cast<int64_t>(t[static_cast<size_t>(l)].line.Size()); }
   int cls(Pos p) const {
     if (p.col >= len(p.line)) return 0;
-    char32_t r = t.line(static_cast<size_t>(p.line))[static_cast<size_t>(p.col)];
+    char32_t r = t[static_cast<size_t>(p.line)].line[static_cast<size_t>(p.col)];
     if (r == ' ' || r == '\t') return 0;
     if (big) return 1;
     return isWordChar(r) ? 2 : 1;
   }
   bool emptyLine(Pos p) const { return len(p.line) == 0; }
   bool atLineEnd(Pos p) const { return p.col >= len(p.line); }
-  bool lastLine(Pos p) const { return p.line + 1 >= static_cast<int64_t>(t.size()); }
+  bool lastLine(Pos p) const { return p.line + 1 >= static_cast<int64_t>(t.Size()); }
   bool step(Pos& p) const {
     if (p.col < len(p.line)) {
       ++p.col;
@@ -218,7 +218,7 @@ std::optional<Editor::Motion> Editor::motion(Code k, int64_t count, char32_t op)
 
 std::optional<Pos> Editor::findChar(Code kind, char32_t ch, int64_t n, bool repeat) {
   const Line& s = line(cur_.line);
-  const int64_t len = static_cast<int64_t>(s.size());
+  const int64_t len = static_cast<int64_t>(s.Size());
   const bool forward = kind == 'f' || kind == 't';
   const bool till = kind == 't' || kind == 'T';
   int64_t dir = forward ? 1 : -1;
@@ -336,7 +336,7 @@ std::optional<Pos> Editor::matchBracket() {
   static const std::u32string_view kBrackets = U"()[]{}";
   const Line& s = line(cur_.line);
   int64_t at = -1;
-  for (int64_t i = cur_.col; i < static_cast<int64_t>(s.size()); ++i)
+  for (int64_t i = cur_.col; i < static_cast<int64_t>(s.Size()); ++i)
     if (kBrackets.find(s[static_cast<size_t>(i)]) != std::u32string_view::npos) {
       at = i;
       break;
@@ -350,7 +350,7 @@ std::optional<Pos> Editor::matchBracket() {
   Pos p{cur_.line, at};
   for (;;) {
     const Line& l = line(p.line);
-    for (int64_t i = p.col; i >= 0 && i < static_cast<int64_t>(l.size()); i += forward ? 1 : -1) {
+    for (int64_t i = p.col; i >= 0 && i < static_cast<int64_t>(l.Size()); i += forward ? 1 : -1) {
       char32_t r = l[static_cast<size_t>(i)];
       if (r == open) ++depth;
       if (r == partner && --depth == 0) return Pos{p.line, i};
@@ -366,7 +366,7 @@ void Editor::setWantFromCursor() {
 }
 
 void Editor::moveTo(const Motion& m) {
-  if (m.jump) prevMark_ = Mark{lines_.id(static_cast<size_t>(cur_.line)), cur_.col};
+  if (m.jump) prevMark_ = Mark{lines_[static_cast<size_t>(cur_.line)].id, cur_.col};
   if (m.keepWant) {
     cur_.line = m.to.line;
     int64_t len = lineLen(cur_.line);

@@ -139,7 +139,7 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
     case 'I': {
       int64_t c = firstNonBlank(cur_.line);
       const Line& l = line(cur_.line);
-      if (!l.empty() && (l[static_cast<size_t>(c)] == ' ' || l[static_cast<size_t>(c)] == '\t')) c = lineLen(cur_.line);
+      if (!l.Empty() && (l[static_cast<size_t>(c)] == ' ' || l[static_cast<size_t>(c)] == '\t')) c = lineLen(cur_.line);
       cur_.col = c;
       insert(n, 'I');
       return true;

@@ -22,7 +22,7 @@ bool blank(char32_t r) { return r == ' ' || r == '\t'; }
 
 std::u32string leadingBlanks(const Line& l) {
   size_t i = 0;
-  while (i < l.size() && blank(l[i])) ++i;
+  while (i < l.Size() && blank(l[i])) ++i;
   return l.Sub(0, i);
 }
 
@@ -93,7 +93,7 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
     if (IsEscape(mk) || !isMotion(mk)) return false;
     auto m = motion(mk, count, op);
     if (!m) return false;
-    if (m->jump) prevMark_ = Mark{lines_.id(static_cast<size_t>(cur_.line)), cur_.col};
+    if (m->jump) prevMark_ = Mark{lines_[static_cast<size_t>(cur_.line)].id, cur_.col};
     start = cur_;
     end = m->to;
     if (end.line < start.line || (end.line == start.line && end.col < start.col)) std::swap(start, end);
@@ -104,7 +104,7 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
       // An exclusive motion to the start of a later line stops at the line before.
       const Line& s = line(start.line);
       size_t fnb = 0;
-      while (fnb < s.size() && blank(s[fnb])) ++fnb;
+      while (fnb < s.Size() && blank(s[fnb])) ++fnb;
       if (start.col <= static_cast<int64_t>(fnb)) {
         linewise = true;
         end = {end.line - 1, 0};
@@ -349,7 +349,7 @@ bool Editor::join(int64_t n) {
   for (int64_t l = cur_.line + 1; l <= end; ++l) {
     const Line& next = line(l);
     size_t i = 0;
-    while (i < next.size() && blank(next[i])) ++i;
+    while (i < next.Size() && blank(next[i])) ++i;
     std::u32string t = next.Sub(i);
     joinedAt = s.size();
     if (!t.empty() && t[0] != ')' && !s.empty()) {
@@ -390,13 +390,13 @@ void Editor::shift(int64_t first, int64_t last, int64_t times, bool right) {
   bool changed = false;
   for (int64_t l = first; l <= last; ++l) {
     const Line& s = line(l);
-    if (s.empty()) {
+    if (s.Empty()) {
       lines.push_back(s);
       continue;
     }
     int64_t width = 0;
     size_t i = 0;
-    for (; i < s.size() && blank(s[i]); ++i) width = s[i] == '\t' ? (width / ts + 1) * ts : width + 1;
+    for (; i < s.Size() && blank(s[i]); ++i) width = s[i] == '\t' ? (width / ts + 1) * ts : width + 1;
     std::u32string rest = s.Sub(i);
     int64_t delta = std::min(times, kMaxCount) * sw;
     width = right ? std::min(width + delta, kMaxText) : std::max<int64_t>(0, width - delta);

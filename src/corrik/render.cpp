@@ -54,9 +54,9 @@ void Editor::runeCells(char32_t r, bool listTabs, int tabStop, std::vector<Cell>
 
 Editor::LineCells Editor::cellsOf(const Line& l) const {
   LineCells lc;
-  lc.cells.reserve(l.size() + 1);
-  lc.starts.reserve(l.size() + 1);
-  for (size_t i = 0; i < l.size(); ++i) {
+  lc.cells.reserve(l.Size() + 1);
+  lc.starts.reserve(l.Size() + 1);
+  for (size_t i = 0; i < l.Size(); ++i) {
     lc.starts.push_back(static_cast<int>(lc.cells.size()));
     runeCells(l[i], opt_.list, opt_.tabStop, lc.cells);
   }

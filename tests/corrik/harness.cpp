@@ -94,9 +94,9 @@ bool Harness::Run() {
 std::string Harness::Text() const {
   std::string out;
   const LineTable& t = editor->Text();
-  for (size_t i = 0; i < t.size(); ++i) {
+  for (size_t i = 0; i < t.Size(); ++i) {
     if (i > 0) out += '\n';
-    out += Utf8(t.line(i).Str());
+    out += Utf8(t[i].line.Str());
   }
   return out;
 }

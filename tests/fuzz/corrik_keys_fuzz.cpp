@@ -33,13 +33,13 @@ void check(bool ok) {
 
 void checkInvariants(corrik::Editor& e) {
   const corrik::LineTable& t = e.Text();
-  check(t.size() >= 1);
+  check(t.Size() >= 1);
   std::set<uint64_t> ids;
-  for (size_t i = 0; i < t.size(); ++i) check(t.id(i) != 0 && ids.insert(t.id(i)).second);
+  for (size_t i = 0; i < t.Size(); ++i) check(t[i].id != 0 && ids.insert(t[i].id).second);
   corrik::Pos cur = e.Cursor();
-  check(cur.line >= 0 && cur.line < static_cast<int64_t>(t.size()));
+  check(cur.line >= 0 && cur.line < static_cast<int64_t>(t.Size()));
   // While inserting the cursor may stand just past the line's end.
-  check(cur.col >= 0 && cur.col <= static_cast<int64_t>(t.line(static_cast<size_t>(cur.line)).size()));
+  check(cur.col >= 0 && cur.col <= static_cast<int64_t>(t[static_cast<size_t>(cur.line)].line.Size()));
 }
 
 // The event a byte stands for: printable ASCII as itself, control bytes as Ctrl with a
@@ -100,7 +100,7 @@ class FuzzScreen final : public scr::Screen {
   duzevavad::Result<scr::Event> PollEvent() override {
     checkInvariants(*editor_);
     const corrik::LineTable& t = editor_->Text();
-    bool big = t.size() > 5000 || t.line(static_cast<size_t>(editor_->Cursor().line)).size() > 100000;
+    bool big = t.Size() > 5000 || t[static_cast<size_t>(editor_->Cursor().line)].line.Size() > 100000;
     if (events_.empty() || big) return duzevavad::Error(duzevavad::ErrEndOfInput);
     scr::Event ev = events_.front();
     events_.pop_front();
