@@ -25,6 +25,7 @@ void Editor::Install(std::vector<Line> lines) {
   std::vector<TextLine> text;
   text.reserve(lines.size());
   for (auto& l : lines) text.push_back({std::move(l), ++nextID_});
+  std::vector<Line>().swap(lines);  // freed before the table builds its chunks, for a lower peak
   lines_ = LineTable();
   lines_.Insert(0, std::move(text));
   marks_.clear();
