@@ -197,66 +197,99 @@ void stringContents(std::string& out, const Token& t) {
   }
 }
 
-// A value while it is computed. A string may begin with borrowed text (a symbol's value
-// or a literal of the expression, read in place) followed by owned text appended to it,
-// so that reading a symbol copies nothing and S + X copies only X.
+// A value while it is computed. A string may hold borrowed text (a symbol's value or a
+// literal of the expression, read in place) with owned text before and after it, so that
+// reading a symbol copies nothing and S + X or X + S copies only X.
 struct Operand {
+  std::string pre;        // when borrowed, the text in front of head
   std::string_view head;  // the borrowed text, when borrowed is set
   bool borrowed = false;
-  Value v;  // an integer; a string; or, when borrowed, the text that follows head
+  bool isInt = false;
+  int64_t num = 0;  // when isInt
+  std::string s;    // a string; or, when borrowed, the text that follows head
 };
 
 // Operand assignments that reuse the operand's storage instead of building a temporary.
 void setInt(Operand& o, int64_t n) {
   o.borrowed = false;
-  o.v.S.clear();
-  o.v.I = n;
-  o.v.IsInt = true;
+  o.pre.clear();
+  o.s.clear();
+  o.num = n;
+  o.isInt = true;
 }
 
 void setBorrowed(Operand& o, std::string_view text) {
   o.borrowed = true;
+  o.pre.clear();
   o.head = text;
-  o.v.S.clear();
-  o.v.I = 0;
-  o.v.IsInt = false;
+  o.s.clear();
+  o.num = 0;
+  o.isInt = false;
 }
 
 void setString(Operand& o, const Token& t) {
   if (!t.doubled) return setBorrowed(o, t.text);
   o.borrowed = false;
-  stringContents(o.v.S, t);
-  o.v.I = 0;
-  o.v.IsInt = false;
+  o.pre.clear();
+  stringContents(o.s, t);
+  o.num = 0;
+  o.isInt = false;
 }
 
-bool isInt(const Operand& o) { return !o.borrowed && o.v.IsInt; }
+bool isInt(const Operand& o) { return o.isInt; }
+
+// The operand is a symbol's value or a literal as it stands, with nothing added.
+bool isView(const Operand& o) { return o.borrowed && o.pre.empty() && o.s.empty(); }
 
 // Copies the borrowed text into the operand, so that it holds its whole string, with
 // room for that many more bytes.
 void own(Operand& o, size_t room = 0) {
   if (!o.borrowed) return;
   std::string s;
-  s.reserve(o.head.size() + o.v.S.size() + room);
-  s.append(o.head).append(o.v.S);
-  o.v.S = std::move(s);
+  s.reserve(o.pre.size() + o.head.size() + o.s.size() + room);
+  s.append(o.pre).append(o.head).append(o.s);
+  o.s = std::move(s);
+  o.pre.clear();
   o.borrowed = false;
 }
 
 // The String of an operand: a view of its text, or an integer written into buf. Only a
-// borrowed text with more appended is copied, to be seen whole.
+// borrowed text with more added is copied, to be seen whole.
 std::string_view textOf(Operand& o, char (&buf)[24]) {
   if (isInt(o)) {
-    auto r = std::to_chars(buf, buf + sizeof buf, o.v.I);
+    auto r = std::to_chars(buf, buf + sizeof buf, o.num);
     return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
   }
-  if (o.borrowed && o.v.S.empty()) return o.head;
+  if (isView(o)) return o.head;
   own(o);
-  return o.v.S;
+  return o.s;
+}
+
+// The length of an operand's String, at most 20 for an integer.
+size_t textSize(const Operand& o) {
+  if (o.isInt) return 20;
+  return o.pre.size() + (o.borrowed ? o.head.size() : 0) + o.s.size();
+}
+
+// l + r on strings, left in l. Text appended after a borrowed head, and put in front of a
+// borrowed head longer than itself, is all that is copied, which keeps S = S + X and
+// S = X + S linear in the result. Otherwise a view shorter than what follows it is
+// copied first, with room, so that the result is built once rather than once here and
+// again where it is stored.
+void concatenate(Operand& l, Operand& r) {
+  char buf[24];
+  if (r.borrowed && textSize(l) + r.pre.size() < r.head.size()) {
+    r.pre.insert(0, textOf(l, buf));
+    std::swap(l, r);
+    return;
+  }
+  std::string_view right = textOf(r, buf);
+  if (isView(l) && l.head.size() < right.size()) own(l, right.size());
+  l.s.append(right);
 }
 
 int64_t integerOf(Operand& o) {
-  if (isInt(o)) return o.v.I;
+  if (isInt(o)) return o.num;
   char buf[24];
   return TextInteger(textOf(o, buf));
 }
@@ -340,17 +373,12 @@ void apply(Tok op, Operand& l, Operand& r) {
     case Tok::Plus:
     case Tok::Minus:
       if (!isInt(l) && !isInt(r)) {
-        char buf[24];
         if (op == Tok::Plus) {
-          // Appending after a borrowed head keeps S = S + X linear in the result. A head
-          // shorter than what follows it ("abc" + S) is copied first instead, so that the
-          // result is built once rather than once here and again where it is stored.
-          std::string_view right = textOf(r, buf);
-          if (l.borrowed && l.v.S.empty() && l.head.size() < right.size()) own(l, right.size());
-          l.v.S.append(right);
+          concatenate(l, r);
         } else {
+          char buf[24];
           own(l);
-          removeFirst(l.v.S, textOf(r, buf));
+          removeFirst(l.s, textOf(r, buf));
         }
         return;
       }
@@ -509,7 +537,7 @@ class Parser {
     Scanner ahead = scan_;
     if (ahead.next().kind != Tok::RParen) return failExpectedClose(function);
     values.emplace_back();
-    upperInto(values.back().v.S, tok_.text);
+    upperInto(values.back().s, tok_.text);
     advance();
     return true;
   }
@@ -521,13 +549,13 @@ class Parser {
     for (size_t i = 0; i < values.size(); ++i) {
       Operand& o = values[i];
       if (isInt(o)) {
-        args[i].I = o.v.I;
+        args[i].I = o.num;
         args[i].IsInt = true;
-      } else if (o.borrowed && o.v.S.empty()) {
+      } else if (isView(o)) {
         args[i].S = o.head;
       } else {
         own(o);
-        args[i].S = o.v.S;
+        args[i].S = o.s;
       }
     }
     auto r = env_.CallArgs(name, args);
@@ -535,8 +563,14 @@ class Parser {
       err_ = r.error();
       return false;
     }
-    out.borrowed = false;
-    out.v = std::move(*r);
+    if (r->IsInt) {
+      setInt(out, r->I);
+    } else {
+      out.borrowed = false;
+      out.pre.clear();
+      out.isInt = false;
+      out.s = r->S.take();
+    }
     return true;
   }
 
@@ -554,24 +588,35 @@ Result<Value> Eval(std::string_view text, Env& env) {
   Parser p(text, env);
   Operand o;
   if (!p.expression(o)) return p.error();
+  if (isInt(o)) return Value::Int(o.num);
   own(o);
-  return std::move(o.v);
+  return Value::Str(std::move(o.s));
 }
 
 Result<void> EvalInto(std::string_view text, Env& env, Value& target) {
   Parser p(text, env);
   Operand o;
   if (!p.expression(o)) return p.error();
-  if (!o.borrowed) {
-    target = std::move(o.v);
-    return {};
-  }
-  // The head is a whole symbol value or a piece of the text, so it is target's own text
-  // exactly when it starts where target's does and is as long.
-  if (o.head.data() != target.S.data() || o.head.size() != target.S.size()) target.S.assign(o.head);
-  target.S.append(o.v.S);
   target.I = 0;
   target.IsInt = false;
+  if (isInt(o)) {
+    target.S.clear();
+    target.I = o.num;
+    target.IsInt = true;
+  } else if (!o.borrowed) {
+    target.S = Text(std::move(o.s));
+  } else if (o.head.data() == target.S.data() && o.head.size() == target.S.size()) {
+    // The head is a whole symbol value or a piece of the text, so it is target's own
+    // text exactly when it starts where target's does and is as long.
+    target.S.prepend(o.pre);
+    target.S.append(o.s);
+  } else if (o.pre.empty()) {
+    target.S.assign(o.head);
+    target.S.append(o.s);
+  } else {
+    own(o);
+    target.S = Text(std::move(o.s));
+  }
   return {};
 }
 
@@ -584,8 +629,9 @@ Result<void> EvalAppend(std::string_view text, Env& env, std::string& out) {
     out.append(textOf(o, buf));
     return {};
   }
+  out.append(o.pre);
   if (o.borrowed) out.append(o.head);
-  out.append(o.v.S);
+  out.append(o.s);
   return {};
 }
 

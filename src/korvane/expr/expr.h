@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "duzevavad/base/result.h"
+#include "korvane/expr/text.h"
 
 namespace korvane::expr {
 
@@ -32,7 +33,7 @@ inline constexpr int kMaxNesting = 1000;
 
 // A string or a signed 64-bit integer.
 struct Value {
-  std::string S;  // the text, when the value is a string
+  Text S;        // the text, when the value is a string
   int64_t I = 0;  // the number, when the value is an integer
   bool IsInt = false;
 
@@ -100,10 +101,10 @@ class Env {
 duzevavad::Result<Value> Eval(std::string_view text, Env& env);
 
 // Eval whose result replaces target, for an assignment to a symbol whose value target
-// is. When the result is target's own text with more appended (S + "ab" + "c" with
-// target S), only the appended text is copied, so that a string built up in a loop costs
-// time in proportion to what is added; other results reuse target's storage where they
-// can. On failure target is unchanged.
+// is. When the result is target's own text with more added at either end (S + "ab" + "c"
+// or "abc" + S with target S), only the added text is copied, so that a string built up
+// in a loop costs time in proportion to what is added; other results reuse target's
+// storage where they can. On failure target is unchanged.
 duzevavad::Result<void> EvalInto(std::string_view text, Env& env, Value& target);
 
 // Evaluates text and appends its String to out, without copying a symbol's value more

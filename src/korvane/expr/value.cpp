@@ -29,12 +29,12 @@ Value Value::Int(int64_t i) {
 
 Value Value::Str(std::string s) {
   Value v;
-  v.S = std::move(s);
+  v.S = Text(std::move(s));
   return v;
 }
 
 std::string Value::String() const {
-  if (!IsInt) return S;
+  if (!IsInt) return S.str();
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, I);
   return std::string(buf, r.ptr);

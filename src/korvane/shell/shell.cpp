@@ -294,7 +294,7 @@ bool Shell::runParsed(const LineParse& lp) {
   try {
     if (lp.plain) {
       executeParsed(lp.parsed, false, &lp);
-    } else {
+    } else if (!appendToOwnValue(lp.command)) {
       std::string_view command = lp.command;
       std::string substituted, expanded;
       if (substitute(command, substituted)) command = substituted;

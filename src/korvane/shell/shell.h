@@ -328,6 +328,11 @@ class Shell final : public expr::Env {
   // Reports a failed evaluation of text: UNDSYM, a lexical function's own lines, IVKEYW
   // or EXPSYN; stores the status.
   void exprError(const duzevavad::Error& err, std::string_view text);
+  // Runs an assignment whose whole right side is a quoted string that begins with the
+  // substitution of its own target (S = "''S'abc") by appending the rest of the string to
+  // the target in place, when that is what substituting and assigning would do. Returns
+  // false, having done nothing, for any other line.
+  bool appendToOwnValue(std::string_view command);
   // The apostrophe pass: 'name' and ''name' (in quotes) replaced by values. Returns
   // false, leaving out alone, when there is nothing to replace.
   bool substitute(std::string_view text, std::string& out);

@@ -217,7 +217,7 @@ void Shell::assign(std::string_view name, std::string_view op, std::string_view 
   bool global = op.ends_with("==");
   if (op.front() == ':') {
     if (Value* target = assignedValue(name, global)) {
-      literalInto(valueText, target->S);
+      literalInto(valueText, target->S.edit());
       target->I = 0;
       target->IsInt = false;
     } else {
@@ -242,6 +242,27 @@ void Shell::assign(std::string_view name, std::string_view op, std::string_view 
   }
   SetSymbol(name, std::move(*v), global);
   status = status::kSymbolSet;
+}
+
+bool Shell::appendToOwnValue(std::string_view command) {
+  // The line is NAME op "''NAME'rest" with no apostrophe or quote in rest. When NAME's
+  // value is a string without a quote, the substituted line is NAME op "value rest",
+  // whose one string literal is value followed by rest, whatever the operator.
+  auto a = splitAssign(trim(command));
+  if (!a || !userLogicals.empty()) return false;
+  std::string_view v = a->value;
+  if (v.size() < 5 || !v.starts_with("\"''") || !v.ends_with('"')) return false;
+  size_t close = v.find('\'', 3);
+  if (close == std::string_view::npos || close == 3) return false;
+  std::string_view inner = v.substr(3, close - 3);
+  std::string_view rest = v.substr(close + 1, v.size() - close - 2);
+  if (!std::all_of(inner.begin(), inner.end(), cli::IsNameChar)) return false;
+  if (rest.find_first_of("'\"") != std::string_view::npos) return false;
+  Value* target = assignedValue(a->name, a->op.ends_with("=="));
+  if (target == nullptr || target != Symbol(inner) || target->IsInt || target->S.hasQuote()) return false;
+  target->S.append(rest);
+  status = status::kSymbolSet;
+  return true;
 }
 
 void Shell::exprError(const duzevavad::Error& err, std::string_view text) {

@@ -42,7 +42,7 @@ class FakeEnv : public Env {
     rec += '(';
     for (size_t i = 0; i < args.size(); ++i) {
       if (i > 0) rec += ',';
-      rec += args[i].IsInt ? args[i].String() : duzevavad::Quote(args[i].S);
+      rec += args[i].IsInt ? args[i].String() : duzevavad::Quote(args[i].String());
     }
     rec += ')';
     calls.push_back(std::move(rec));
@@ -72,7 +72,7 @@ std::string repeat(std::string_view piece, int n) {
 std::string show(const Result<Value>& r) {
   if (!r) return "error " + r.error().Text();
   if (r->IsInt) return "int " + r->String();
-  return "str " + duzevavad::Quote(r->S);
+  return "str " + duzevavad::Quote(r->String());
 }
 
 TEST(ParseInt, Forms) {
@@ -355,6 +355,14 @@ TEST(Eval, IntoATargetAndAppended) {
       {R"(ABC - "B" + ABC)", R"(str "ACABC")"},
       {R"(ABC + FIVE)", R"(str "ABC5")"},
       {R"(FIVE + ABC)", R"(str "5ABC")"},
+      {R"("x" + ABC)", R"(str "xABC")"},
+      {R"("x" + ABC + "y" + FIVE)", R"(str "xABCy5")"},
+      {R"("x" + ("y" + ABC))", R"(str "xyABC")"},
+      {R"("x" + ABC + ABC)", R"(str "xABCABC")"},
+      {R"(ABC + ("x" + ABC))", R"(str "ABCxABC")"},
+      {R"("x" + ABC - "B")", R"(str "xAC")"},
+      {R"(1 + ("x" + ABC))", "int 1"},
+      {R"(F$LENGTH("x" + ABC + "y"))", "int 5"},
       {R"(ABC + "1" + 2)", "int 2"},
       {R"(ABC + "d" .EQS. "ABCd")", "int 1"},
       {R"(F$LENGTH(ABC + "de"))", "int 5"},
@@ -387,6 +395,40 @@ TEST(Eval, IntoATargetAndAppended) {
       EXPECT_EQ(out, "out:");
     }
   }
+}
+
+// Text added in front and behind, in turns, gives what a plain string gives, whether the
+// room in front suffices or the text moves; the record of quotes follows every change.
+TEST(Text, BothEndsAndQuotes) {
+  Text t;
+  std::string want;
+  for (int i = 0; i < 200; ++i) {
+    std::string piece(static_cast<size_t>(i % 7), static_cast<char>('a' + i % 26));
+    if (i % 3 == 0) {
+      t.append(piece);
+      want += piece;
+    } else {
+      t.prepend(piece);
+      want.insert(0, piece);
+    }
+    ASSERT_EQ(t.view(), want);
+  }
+  EXPECT_FALSE(t.hasQuote());
+  Text copy = t;
+  EXPECT_EQ(copy.view(), want);
+  t.prepend("\"");
+  EXPECT_TRUE(t.hasQuote());
+  EXPECT_FALSE(copy.hasQuote());
+  t.assign(t.view().substr(1, 5));  // a part of its own text
+  EXPECT_EQ(t.view(), want.substr(0, 5));
+  EXPECT_FALSE(t.hasQuote());
+  t.edit() += "\"x";
+  EXPECT_TRUE(t.hasQuote());
+  EXPECT_EQ(t.take(), want.substr(0, 5) + "\"x");
+  EXPECT_TRUE(t.empty());
+  Text moved = std::move(copy);
+  EXPECT_EQ(moved.view(), want);
+  EXPECT_TRUE(copy.empty());
 }
 
 }  // namespace

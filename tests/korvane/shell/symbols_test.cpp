@@ -117,13 +117,13 @@ TEST(Symbols, LookupOrderAndAbbreviations) {
   EXPECT_EQ(sh.Symbol("SH"), nullptr);
   EXPECT_EQ(sh.Symbol("SHOWS"), nullptr);
   sh.SetSymbol("SHO", expr::Value::Str("again"), true);  // assigns the abbreviated symbol
-  EXPECT_EQ(sh.globals.at("SHOW").S, "again");
+  EXPECT_EQ(sh.globals.at("SHOW").S.view(), "again");
   EXPECT_EQ(sh.globals.count("SHO"), 0u);
 
   sh.status = 0x00038090;
-  EXPECT_EQ(sh.Symbol("$STATUS")->S, "%X00038090");
-  EXPECT_EQ(sh.Symbol("$severity")->S, "0");
-  EXPECT_EQ(sh.Symbol("$RESTART")->S, "FALSE");
+  EXPECT_EQ(sh.Symbol("$STATUS")->S.view(), "%X00038090");
+  EXPECT_EQ(sh.Symbol("$severity")->S.view(), "0");
+  EXPECT_EQ(sh.Symbol("$RESTART")->S.view(), "FALSE");
 }
 
 // An abbreviation names the first full name in byte order that begins with it and whose
@@ -223,6 +223,16 @@ TEST(Assign, AppendingKeepsTheEvaluatorsMeaning) {
       {{"S = \"ab\"", "S = F$EXTRACT(1, 1, S) + S"}, "S", "  S = \"bab\"\n", ""},
       {{"S = \"ab\"", "S = S + \"c\" + F$EXTRACT(-1, 1, S)"}, "S", "  S = \"ab\"\n",
        "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n"},
+      {{"S = \"ab\"", "S = \"<\" + S", "S = \"(\" + S + \")\"", "S = \"\" + S"}, "S", "  S = \"(<ab)\"\n", ""},
+      // A quoted string that begins with the target's own value appends to it; a value
+      // holding a quote, an integer, another level's symbol or anything more after the
+      // string take the way of substitution.
+      {{"S = \"ab\"", "S = \"''S'cd\"", "S == \"''S'e\"", "S := \"''S'f g\""}, "S", "  S = \"abcdf g\"\n", ""},
+      {{"S = \"a\"\"b\"", "S = \"''S'c\""}, "S", "  S = \"a\"\"b\"\n",
+       "%DCL-W-EXPSYN, invalid expression syntax - check operators and operands\n \\\"A\"BC\"\\\n"},
+      {{"S = 5", "S = \"''S'x\""}, "S", "  S = \"5x\"\n", ""},
+      {{"S == \"g\"", "S = \"''S'x\""}, "S", "  S = \"gx\"\n", ""},
+      {{"S = \"a\"", "S = \"''S'b\" + \"c\"", "S = \"''S'b''S'\""}, "S", "  S = \"abcbabc\"\n", ""},
       // The special names each keep their own value within one expression.
       {{"X = $SEVERITY + $STATUS + $RESTART"}, "X", "  X = \"1%X00000001FALSE\"\n", ""},
       {{"S = S + \"x\""}, "S", "",

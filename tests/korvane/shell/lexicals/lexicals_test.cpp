@@ -26,7 +26,7 @@ struct Fixture {
     auto v = expr::Eval(text, sh);
     if (!v) return "error " + v.error().Text();
     if (v->IsInt) return "int " + std::to_string(v->I);
-    return "str " + v->S;
+    return "str " + v->String();
   }
 };
 

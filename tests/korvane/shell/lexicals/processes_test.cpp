@@ -32,12 +32,12 @@ struct Fixture {
   std::string eval(std::string_view text) {
     auto v = expr::Eval(text, sh);
     if (!v) return "error " + v.error().Text();
-    return v->S;
+    return v->S.str();
   }
   std::string context(std::string_view name) {
     const expr::Value* v = sh.Symbol(name);
     if (v == nullptr) return "undefined";
-    return v->IsInt ? "int " + std::to_string(v->I) : "str " + v->S;
+    return v->IsInt ? "int " + std::to_string(v->I) : "str " + v->String();
   }
 };
 
