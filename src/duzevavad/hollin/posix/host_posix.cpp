@@ -173,9 +173,11 @@ extern "C" void onInterrupt(int) {
 constexpr int kPartialSlots = 16;
 struct PartialSlot {
   std::atomic<int> state{0};
-  char path[PATH_MAX];
+  char path[PATH_MAX]{};
 };
-PartialSlot gPartial[kPartialSlots];
+// Zeroed by the loader, not written at start-up: the slots span 16 pages, each a page
+// fault when touched.
+constinit PartialSlot gPartial[kPartialSlots];
 
 // SIGTERM or SIGHUP: the partial files go, then the signal ends the process as it would
 // have without the handler.
