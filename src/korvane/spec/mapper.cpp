@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <functional>
+#include <iterator>
 #include <utility>
 
 #include <utf8proc.h>
@@ -304,6 +306,28 @@ void sortByKey(std::vector<Found>& list, size_t from, Key key, Less less) {
   std::move(sorted.begin(), sorted.end(), list.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
+// The records are in order of their upper-cased names already, as a listing sorted by
+// byte order usually leaves them; false also when a name is not plain ASCII, whose
+// upper-casing is left to Upper.
+bool inUpperOrder(const std::vector<Found>& list) {
+  auto ascii = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  };
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  for (size_t i = 0; i < list.size(); ++i) {
+    std::string_view b = list[i].entry.name;
+    if (!ascii(b)) return false;
+    if (i == 0) continue;
+    std::string_view a = list[i - 1].entry.name;
+    size_t n = std::min(a.size(), b.size()), k = 0;
+    while (k < n && upper(a[k]) == upper(b[k])) ++k;
+    bool greater = k < n ? static_cast<unsigned char>(upper(a[k])) > static_cast<unsigned char>(upper(b[k]))
+                         : a.size() > b.size();
+    if (greater) return false;
+  }
+  return true;
+}
+
 // Sorts the records from position from on by upper-cased name, then by version from newest
 // to oldest; records that compare equal keep their order.
 void sortVersions(std::vector<Found>& list, size_t from) {
@@ -381,14 +405,19 @@ std::vector<Found> versionsOf(const Mapper& m, const std::string& dir, std::stri
   return out;
 }
 
-// A directory of Dirs, with its listing when finding it already read it.
-struct Visited {
-  std::string path;
-  std::optional<Result<std::vector<DirEntry>>> listing;
-};
+// A directory's listing when the walk read it, else nothing.
+using Listing = std::optional<Result<std::vector<DirEntry>>>;
 
-// Dirs, keeping the listings its walk read so that Find reads each directory once.
-Result<std::vector<Visited>> visitDirs(const Mapper& m, const Spec& spec) {
+// Calls visit(path, listing) for each directory of Dirs in byte order of their paths,
+// with the listing when the walk had to read the directory (the ellipsis reads each one
+// to find those below it). Stops at the first failure of visit and returns it.
+//
+// With the ellipsis the directories waiting their turn are kept in a heap ordered by path.
+// A directory's path extends its parent's, so every directory found below one sorts after
+// it: taking the least waiting path each time gives the directories in order, each read
+// once, without holding any listing past its own turn.
+template <typename Visit>
+Result<void> walkDirs(const Mapper& m, const Spec& spec, Visit&& visit) {
   const PathStyle style = m.Style();
   assert(spec.dirPatterns.size() == spec.dir.size() && "a Spec made by Parse has a pattern per component");
   size_t firstWild = 0;
@@ -402,41 +431,45 @@ Result<std::vector<Visited>> visitDirs(const Mapper& m, const Spec& spec) {
   auto base = foldedDir(m, *loc);
   if (!base) return base.error();
 
-  std::vector<Visited> list;
-  list.push_back({std::move(*base), std::nullopt});
+  std::vector<std::string> list;
+  list.push_back(std::move(*base));
   for (size_t i = firstWild; i < spec.dir.size(); ++i) {
-    std::vector<Visited> next;
+    std::vector<std::string> next;
     for (const auto& d : list) {
-      auto entries = listDir(m, d.path);
+      auto entries = listDir(m, d);
       if (!entries) continue;
       for (const auto& e : *entries) {
-        if (isSubdir(e) && WildPattern(spec.dirPatterns[i], e.name)) next.push_back({appendName(d.path, e.name, style), std::nullopt});
+        if (isSubdir(e) && WildPattern(spec.dirPatterns[i], e.name)) next.push_back(appendName(d, e.name, style));
       }
     }
     list = std::move(next);
   }
 
-  if (spec.ellipsis) {
-    // Depth first with a stack of its own, so that a deep tree cannot exhaust the call stack.
-    std::vector<Visited> all;
-    std::vector<std::string> pending;
-    for (auto it = list.rbegin(); it != list.rend(); ++it) pending.push_back(std::move(it->path));
-    while (!pending.empty()) {
-      std::string path = std::move(pending.back());
-      pending.pop_back();
-      auto entries = listDir(m, path);
-      if (entries) {
-        for (auto it = entries->rbegin(); it != entries->rend(); ++it) {
-          if (isSubdir(*it)) pending.push_back(appendName(path, it->name, style));
-        }
-      }
-      all.push_back({std::move(path), std::move(entries)});
+  if (!spec.ellipsis) {
+    std::sort(list.begin(), list.end());
+    for (std::string& path : list) {
+      Listing none;
+      if (auto r = visit(path, none); !r) return r;
     }
-    list = std::move(all);
+    return {};
   }
-
-  std::sort(list.begin(), list.end(), [](const Visited& a, const Visited& b) { return a.path < b.path; });
-  return list;
+  const auto later = std::greater<std::string>();
+  std::make_heap(list.begin(), list.end(), later);
+  while (!list.empty()) {
+    std::pop_heap(list.begin(), list.end(), later);
+    std::string path = std::move(list.back());
+    list.pop_back();
+    Listing entries = listDir(m, path);
+    if (*entries) {
+      for (const auto& e : **entries) {
+        if (!isSubdir(e)) continue;
+        list.push_back(appendName(path, e.name, style));
+        std::push_heap(list.begin(), list.end(), later);
+      }
+    }
+    if (auto r = visit(path, entries); !r) return r;
+  }
+  return {};
 }
 
 }  // namespace
@@ -488,27 +521,26 @@ Result<std::string> Mapper::File(const Spec& spec) const {
 }
 
 Result<std::vector<std::string>> Mapper::Dirs(const Spec& spec) const {
-  auto visited = visitDirs(*this, spec);
-  if (!visited) return visited.error();
   std::vector<std::string> paths;
-  paths.reserve(visited->size());
-  for (auto& v : *visited) paths.push_back(std::move(v.path));
+  auto walked = walkDirs(*this, spec, [&](std::string& path, Listing&) -> Result<void> {
+    paths.push_back(std::move(path));
+    return {};
+  });
+  if (!walked) return walked.error();
   return paths;
 }
 
-Result<std::vector<Found>> Mapper::Find(const Spec& spec, std::vector<Unlisted>* unlisted) const {
-  auto visited = visitDirs(*this, spec);
-  if (!visited) return visited.error();
+Result<void> Mapper::FindEach(const Spec& spec, const FoundEach& each, std::vector<Unlisted>* unlisted) const {
   const PathStyle style = Style();
   std::vector<Found> found;
-  for (auto& v : *visited) {
-    Result<std::vector<DirEntry>> entries = v.listing ? std::move(*v.listing) : listDir(*this, v.path);
+  return walkDirs(*this, spec, [&](std::string& dir, Listing& listing) -> Result<void> {
+    Result<std::vector<DirEntry>> entries = listing ? std::move(*listing) : listDir(*this, dir);
     if (!entries && unlisted != nullptr) {
-      unlisted->push_back({v.path, entries.error()});
-      continue;
+      unlisted->push_back({dir, entries.error()});
+      return {};
     }
     if (!entries) return entries.error();
-    const size_t first = found.size();
+    found.clear();
     for (auto& e : *entries) {
       std::string_view name = e.name;
       int version = 1;
@@ -523,23 +555,39 @@ Result<std::vector<Found>> Mapper::Find(const Spec& spec, std::vector<Unlisted>*
         NameType nt = SplitName(name);
         if (!spec.Match(nt.name, nt.type)) continue;
       }
-      std::string path = appendName(v.path, e.name, style);
+      std::string path = appendName(dir, e.name, style);
       std::string stripped(name);
-      found.push_back(Found{v.path, std::move(e), std::move(path), std::move(stripped), version});
+      found.push_back(Found{dir, std::move(e), std::move(path), std::move(stripped), version});
     }
     if (!versions) {
-      sortByKey(
-          found, first, [](const Found& f) { return Upper(f.entry.name); },
-          [](const std::string& a, const std::string& b) { return a < b; });
-      continue;
+      if (!inUpperOrder(found)) {
+        sortByKey(
+            found, 0, [](const Found& f) { return Upper(f.entry.name); },
+            [](const std::string& a, const std::string& b) { return a < b; });
+      }
+    } else {
+      sortVersions(found, 0);
+      found = pickVersions(std::move(found), spec);
     }
-    sortVersions(found, first);
-    std::vector<Found> group(std::make_move_iterator(found.begin() + static_cast<std::ptrdiff_t>(first)),
-                             std::make_move_iterator(found.end()));
-    found.resize(first);
-    for (auto& f : pickVersions(std::move(group), spec)) found.push_back(std::move(f));
-  }
-  return found;
+    each(dir, found);
+    return {};
+  });
+}
+
+Result<std::vector<Found>> Mapper::Find(const Spec& spec, std::vector<Unlisted>* unlisted) const {
+  std::vector<Found> all;
+  auto found = FindEach(
+      spec,
+      [&](const std::string&, std::vector<Found>& some) {
+        if (all.empty()) {
+          all = std::move(some);
+          return;
+        }
+        std::move(some.begin(), some.end(), std::back_inserter(all));
+      },
+      unlisted);
+  if (!found) return found.error();
+  return all;
 }
 
 std::string Mapper::SpecDir(std::string_view hostDir) const {

@@ -120,6 +120,15 @@ struct Mapper {
   // listed is put there instead, and the search goes on with the others.
   duzevavad::Result<std::vector<Found>> Find(const Spec& spec, std::vector<Unlisted>* unlisted = nullptr) const;
 
+  // Find one directory at a time: each is called with a directory and its matches, in
+  // Find's order, as soon as the directory has been read, so that the matches of a whole
+  // tree are never held at once; each may move the matches out. A directory with nothing
+  // that matches is passed too. Fails as Find does; directories passed before a listing
+  // failed stay passed.
+  using FoundEach = std::function<void(const std::string& dir, std::vector<Found>& found)>;
+  duzevavad::Result<void> FindEach(const Spec& spec, const FoundEach& each,
+                                   std::vector<Unlisted>* unlisted = nullptr) const;
+
   // A host directory in specification form DEV:[A.B]: the cleaned path's drive or share
   // (upper-cased, without its colon) on Windows, ROOT elsewhere; its components escaped and
   // joined with dots, or 000000 for none. C:\Users\bob gives C:[Users.bob].

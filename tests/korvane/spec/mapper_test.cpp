@@ -433,6 +433,45 @@ TEST(Mapper, DirsWalk) {
   EXPECT_TRUE(found.error().Is(kDenied));
 }
 
+// FindEach passes the directories of Dirs in the same order with the matches Find gives,
+// reading each directory once, also where siblings' names sort between a directory and
+// those below it ("a-b" and "a.c" come between "a" and "a/x" in byte order).
+TEST(Mapper, FindEachInOrder) {
+  FakeDisk disk(S, {"/t/a/x/f1", "/t/a/f2", "/t/a-b/f3", "/t/a.c/y/f4", "/t/a0/f5", "/t/f6", "/t/a/x/z/"});
+  disk.unreadable.insert("/t/a.c/y");
+  Mapper m = disk.MakeMapper("/t");
+  Spec spec = *Parse("[...]*.*");
+  const std::vector<std::string> walked = {"/t", "/t/a", "/t/a-b", "/t/a.c", "/t/a/x", "/t/a/x/z", "/t/a0"};
+  EXPECT_EQ(*m.Dirs(spec), (std::vector<std::string>{"/t", "/t/a", "/t/a-b", "/t/a.c", "/t/a.c/y", "/t/a/x",
+                                                     "/t/a/x/z", "/t/a0"}));
+
+  disk.listed.clear();
+  std::vector<std::string> dirs;
+  std::vector<Found> each;
+  std::vector<Unlisted> unlisted;
+  auto r = m.FindEach(
+      spec,
+      [&](const std::string& dir, std::vector<Found>& found) {
+        dirs.push_back(dir);
+        each.insert(each.end(), found.begin(), found.end());
+      },
+      &unlisted);
+  ASSERT_TRUE(r.has_value()) << r.error().Text();
+  EXPECT_EQ(dirs, walked);
+  for (const auto& [path, n] : disk.listed) EXPECT_EQ(n, 1) << path;
+  ASSERT_EQ(unlisted.size(), 1u);
+  EXPECT_EQ(unlisted[0].dir, "/t/a.c/y");
+
+  std::vector<Unlisted> unlistedAll;
+  auto all = m.Find(spec, &unlistedAll);
+  ASSERT_TRUE(all.has_value());
+  EXPECT_EQ(each, *all);
+  std::vector<std::string> paths;
+  for (const Found& f : each) paths.push_back(f.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/t/a", "/t/a-b", "/t/a.c", "/t/a0", "/t/f6", "/t/a/f2", "/t/a/x",
+                                             "/t/a-b/f3", "/t/a.c/y", "/t/a/x/f1", "/t/a/x/z", "/t/a0/f5"}));
+}
+
 TEST(Mapper, Names) {
   struct Case {
     PathStyle style;

@@ -276,21 +276,18 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
     }
     // One directory that cannot be read fails only itself: the others are listed.
     std::vector<spec::Unlisted> unlisted;
-    auto found = sh.mapper.Find(s, &unlisted);
+    auto found = sh.mapper.FindEach(
+        s,
+        [&](const std::string& dir, std::vector<spec::Found>& some) {
+          if (!some.empty()) lister.group(dir, some.data(), some.data() + some.size());
+        },
+        &unlisted);
     if (!found) {
       sh.report(status::kPrivilege,
                 {"%DIRECT-E-OPENIN, error opening " + sh.fullSpec(s) + (typed.version.empty() ? "*" : typed.version) +
                      " as input",
                  "-RMS-E-DNF, directory not found", "-SYSTEM-W-NOSUCHFILE, no such file"});
       continue;
-    }
-    const spec::Found* begin = found->data();
-    const spec::Found* end = begin + found->size();
-    while (begin != end) {
-      const spec::Found* stop = begin;
-      while (stop != end && stop->dir == begin->dir) ++stop;
-      lister.group(begin->dir, begin, stop);
-      begin = stop;
     }
     for (const spec::Unlisted& u : unlisted) {
       sh.report(status::kPrivilege,
