@@ -46,6 +46,12 @@ class CheckedWriter final : public Writer {
   explicit CheckedWriter(Writer& to) : to_(to) {}
   Result<void> Write(std::string_view text) override { return keep(to_.Write(text)); }
   Result<void> Flush() override { return keep(to_.Flush()); }
+  // The writer wrapped, for a caller that writes to it by another way (an in-kernel
+  // copy); that caller reports its failures through Fail.
+  Writer& Target() const { return to_; }
+  void Fail(Error err) {
+    if (!failure_) failure_ = std::move(err);
+  }
   // The first failure since the last call, which clears it; none when all went well.
   std::optional<Error> TakeFailure() {
     if (!failure_) return std::nullopt;  // the common case, checked after every command

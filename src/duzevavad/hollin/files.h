@@ -164,6 +164,18 @@ class File {
   }
 };
 
+// An optional capability of a writer whose bytes go to a host file (standard output
+// redirected to a plain file): taking bytes straight from an open file inside the host.
+class FileCopyTarget {
+ public:
+  virtual ~FileCopyTarget() = default;
+  // Writes what the writer holds, then copies up to size bytes from the position of from
+  // as File::CopyFrom does: the bytes copied, 0 at the end of from; ErrNotSupported when
+  // the host cannot copy between the two (the caller then reads and writes); a failure of
+  // the output as its Write would report it.
+  virtual Result<size_t> CopyFileIn(File& from, size_t size) = 0;
+};
+
 // A file system. Every path is in slash form. Errors are path errors of the kinds above.
 class Files {
  public:

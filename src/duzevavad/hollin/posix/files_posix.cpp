@@ -156,24 +156,38 @@ class PosixFile final : public File {
   }
 
   Result<size_t> CopyFrom(File& from, size_t size) override {
+    if (fd_ < 0 || waits_) return PathError(ErrNotSupported, "copy", path_, "not supported between these files");
+    int outErr = 0;
+    auto n = copyTo(fd_, from, size, path_, outErr);
+    if (outErr != 0) return errnoError("write", path_, outErr);
+    return n;
+  }
+
+  // Copies from from (a file of this class, else ErrNotSupported) to the descriptor fd
+  // inside the kernel. A failure that is the output's own (a full disk or quota) is left
+  // in outErr for the caller to report as a write failure.
+  static Result<size_t> copyTo(int fd, File& from, size_t size, std::string_view outPath, int& outErr) {
     auto* source = dynamic_cast<PosixFile*>(&from);
-    if (fd_ < 0 || source == nullptr || source->fd_ < 0 || waits_ || source->waits_) {
-      return PathError(ErrNotSupported, "copy", path_, "not supported between these files");
+    if (source == nullptr || source->fd_ < 0 || source->waits_) {
+      return PathError(ErrNotSupported, "copy", outPath, "not supported between these files");
     }
 #ifdef __linux__
     for (;;) {
-      ssize_t n = ::copy_file_range(source->fd_, nullptr, fd_, nullptr, size, 0);
+      ssize_t n = ::copy_file_range(source->fd_, nullptr, fd, nullptr, size, 0);
       if (n >= 0) return static_cast<size_t>(n);
       if (errno == EINTR) continue;
       // A full disk or quota is the target's own failure; every other refusal (another
       // file system, a kind of file the kernel will not copy, an error of either side)
       // is left to reading and writing, which tell which side failed.
-      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) return errnoError("write", path_, errno);
-      return PathError(ErrNotSupported, "copy", path_, std::system_category().message(errno));
+      if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG) {
+        outErr = errno;
+        return size_t{0};
+      }
+      return PathError(ErrNotSupported, "copy", outPath, std::system_category().message(errno));
     }
 #else
-    (void)size;
-    return PathError(ErrNotSupported, "copy", path_, "not supported by this host");
+    (void)fd, (void)size, (void)outErr;
+    return PathError(ErrNotSupported, "copy", outPath, "not supported by this host");
 #endif
   }
 
@@ -182,6 +196,14 @@ class PosixFile final : public File {
   std::string path_;
   bool waits_;
 };
+
+}  // namespace
+
+Result<size_t> CopyToDescriptor(int fd, File& from, size_t size, int& outErr) {
+  return PosixFile::copyTo(fd, from, size, "standard output", outErr);
+}
+
+namespace {
 
 // Opens a pipe for writing: the host would wait for a reader without end, so the open
 // is tried again every little while until a reader comes or Ctrl-C is pressed. The

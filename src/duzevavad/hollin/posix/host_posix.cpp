@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 #if defined(__GLIBC__)  // known once a C library header is in
@@ -104,8 +105,9 @@ class PosixHost final : public Host {
   void Sleep(std::chrono::nanoseconds duration) const override { std::this_thread::sleep_for(duration); }
 };
 
-// A buffered writer over a file descriptor.
-class FdWriter final : public Writer {
+// A buffered writer over a file descriptor; where the descriptor is a plain file it takes
+// bytes of an open file inside the kernel.
+class FdWriter final : public Writer, public FileCopyTarget {
  public:
   explicit FdWriter(int fd) : fd_(fd) { buf_.reserve(kCapacity); }
   ~FdWriter() override { (void)Flush(); }
@@ -126,6 +128,22 @@ class FdWriter final : public Writer {
     return r;
   }
 
+  Result<size_t> CopyFileIn(File& from, size_t size) override {
+    if (plainFile_ < 0) {
+      struct stat st {};
+      plainFile_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? 1 : 0;
+    }
+    if (plainFile_ == 0) return Error(ErrNotSupported, "copy: the output is not a plain file");
+    if (auto r = Flush(); !r) return r.error();
+    int outErr = 0;
+    auto n = CopyToDescriptor(fd_, from, size, outErr);
+    if (outErr != 0) {
+      errno = outErr;
+      return errnoError("write");
+    }
+    return n;
+  }
+
  private:
   static constexpr size_t kCapacity = 64 * 1024;
 
@@ -143,6 +161,7 @@ class FdWriter final : public Writer {
 
   int fd_;
   std::string buf_;
+  int plainFile_ = -1;  // the descriptor is a plain file (1) or not (0); -1 until asked
 };
 
 class FdReader final : public Reader {

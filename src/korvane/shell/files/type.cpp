@@ -2,6 +2,7 @@
 // a screen at a time through the pager. Files stream through in fixed-size chunks, so a
 // file of any size is shown in constant memory.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <deque>
@@ -24,6 +25,9 @@ using duzevavad::Result;
 // passes the output's buffer straight through, small enough to stay in the cache.
 constexpr size_t kChunk = 256 * 1024;
 
+// Bytes copied inside the host at a time, between looks for Ctrl-C.
+constexpr size_t kKernelChunk = 16 * 1024 * 1024;
+
 // The most chunks /TAIL keeps while it looks for the last lines. Past that the lines are
 // long or many, and the file is read twice instead: once to count its lines, once to show
 // the last of them.
@@ -33,6 +37,12 @@ constexpr size_t kRingChunks = 64;
 class Sink {
  public:
   virtual ~Sink() = default;
+  // Passes the rest of a file, read from its start, on inside the host where the sink
+  // can: the caller reads and puts what is left. False when nothing more is wanted.
+  virtual Result<bool> copy(duzevavad::hollin::File& file, const std::atomic<bool>& interrupted) {
+    (void)file, (void)interrupted;
+    return true;
+  }
   // False when nothing more is wanted: the output failed or the display was ended.
   virtual bool put(std::string_view bytes) = 0;
   // The end of one file's text.
@@ -40,10 +50,43 @@ class Sink {
 };
 
 // Straight to the output, bytes unchanged, with a line end added after a text that does
-// not end with one.
+// not end with one. Where the output is the host's standard output going to a plain
+// file, a whole file is copied to it inside the host.
 class PlainSink final : public Sink {
  public:
-  explicit PlainSink(Writer& out) : out_(out) {}
+  explicit PlainSink(Writer& out) : out_(out) {
+    checked_ = dynamic_cast<duzevavad::CheckedWriter*>(&out);
+    target_ = dynamic_cast<duzevavad::hollin::FileCopyTarget*>(checked_ != nullptr ? &checked_->Target() : &out);
+  }
+
+  // Copies the rest of file (read from its start) to the output inside the host as far
+  // as the host can, stopping at Ctrl-C; what is left the caller reads and puts. False
+  // when the output failed; the error of reading the file's last byte.
+  Result<bool> copy(duzevavad::hollin::File& file, const std::atomic<bool>& interrupted) override {
+    if (target_ == nullptr) return true;
+    int64_t copied = 0;
+    while (!interrupted.load()) {
+      auto n = target_->CopyFileIn(file, kKernelChunk);
+      if (!n && n.error().Is(duzevavad::hollin::ErrNotSupported)) break;
+      if (!n) {
+        if (checked_ != nullptr) checked_->Fail(n.error());
+        return false;
+      }
+      if (*n == 0) break;
+      copied += static_cast<int64_t>(*n);
+    }
+    if (copied == 0) return true;
+    // Whether the text ends a line decides what finish adds: its last byte is read back.
+    char last = 0;
+    auto at = file.Seek(copied - 1, false);
+    if (!at) return at.error();
+    auto got = file.Read(&last, 1);
+    if (!got) return got.error();
+    endsLine_ = *got == 1 && last == '\n';
+    if (auto back = file.Seek(copied, false); !back) return back.error();
+    return true;
+  }
+
   bool put(std::string_view bytes) override {
     if (bytes.empty()) return true;
     endsLine_ = bytes.back() == '\n';
@@ -57,6 +100,8 @@ class PlainSink final : public Sink {
 
  private:
   Writer& out_;
+  duzevavad::CheckedWriter* checked_ = nullptr;  // out, when it keeps the output's failures
+  duzevavad::hollin::FileCopyTarget* target_ = nullptr;     // what out writes to, when it copies files
   bool endsLine_ = true;  // nothing of this file's text was written, or it ended a line
 };
 
@@ -171,6 +216,9 @@ class TypeFile {
   bool stopped() const { return sh_.interrupted.load(); }
 
   Result<Shown> all() {
+    auto copied = sink_.copy(*file_, sh_.interrupted);
+    if (!copied) return copied.error();
+    if (!*copied) return Shown::Stopped;
     for (;;) {
       auto n = read(buf_.get());
       if (!n) return n.error();

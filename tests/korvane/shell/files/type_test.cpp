@@ -140,6 +140,63 @@ TEST(TypeFiles, UnreadableFileIsReportedAndTheOthersShown) {
   EXPECT_EQ(w.sh->status, status::kPrivilege);
 }
 
+// An output that copies files in as the host's standard output to a plain file does:
+// by reading the file, a piece of at most a few bytes at a time, or refusing as a host
+// that cannot copy does. Counts the pieces copied.
+class CopyingWriter final : public duzevavad::Writer, public hollin::FileCopyTarget {
+ public:
+  explicit CopyingWriter(bool copies) : copies_(copies) {}
+  duzevavad::Result<void> Write(std::string_view text) override {
+    text_.append(text);
+    return {};
+  }
+  duzevavad::Result<size_t> CopyFileIn(hollin::File& from, size_t size) override {
+    if (!copies_) return duzevavad::Error(hollin::ErrNotSupported, "copy: not here");
+    char buf[3];
+    auto n = from.Read(buf, std::min(size, sizeof buf));
+    if (!n) return n.error();
+    text_.append(buf, *n);
+    if (*n > 0) ++pieces;
+    return *n;
+  }
+  const std::string& Text() const { return text_; }
+  int pieces = 0;
+
+ private:
+  bool copies_;
+  std::string text_;
+};
+
+// TYPE to an output that copies files inside the host shows the same bytes as TYPE that
+// reads and writes: a line end added after a text without one, none after an empty file.
+TEST(TypeFiles, CopiedInsideTheHostAsWritten) {
+  const std::vector<std::string> commands = {"TYPE A.TXT", "TYPE B.TXT", "TYPE C.TXT", "TYPE *.TXT",
+                                             "TYPE B.TXT,A.TXT", "TYPE/HEAD=1 A.TXT"};
+  for (const std::string& command : commands) {
+    SCOPED_TRACE(command);
+    World plain;
+    plain.add("A.TXT", "alpha\nbeta\n");
+    plain.add("B.TXT", "no line end");
+    plain.add("C.TXT", "");
+    plain.run(command);
+    for (bool copies : {true, false}) {
+      testing::FakePlatform base;
+      base.files.AddFile("/home/bob/work/A.TXT", "alpha\nbeta\n");
+      base.files.AddFile("/home/bob/work/B.TXT", "no line end");
+      base.files.AddFile("/home/bob/work/C.TXT", "");
+      CopyingWriter copying(copies);
+      duzevavad::CheckedWriter out(copying);
+      duzevavad::StringWriter err;
+      testing::ScriptReader in({});
+      Shell sh(out, err, in, base.platform());
+      sh.Command(command);
+      EXPECT_EQ(copying.Text(), plain.out.Text());
+      EXPECT_EQ(err.Text(), "");
+      EXPECT_EQ(copying.pieces > 0, copies && command != "TYPE C.TXT" && command != "TYPE/HEAD=1 A.TXT");
+    }
+  }
+}
+
 TEST(TypeInput, PipeInputPassesUnchangedAndDataLinesGetLineEnds) {
   World w({"typed one", "typed two"});
   duzevavad::StringReader piped(std::string("a\r\nb\0c", 7));
