@@ -146,30 +146,39 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
     s.hasName = true;
   }
 
+  // Every specification is searched first, so that its failures are reported before
+  // anything is deleted and one that cannot be searched deletes nothing. The files are
+  // then found again one directory at a time as they are deleted, so that the files of a
+  // whole tree are never held at once; a directory that went away meanwhile (deleted by
+  // this command) holds nothing more to delete.
   sh.status = status::kNormal;
-  std::vector<spec::Found> entries;
+  std::vector<const spec::Spec*> searched;
   for (const spec::Spec& s : *parsed) {
-    auto found = sh.mapper.Find(s);
+    bool any = false;
+    auto found = sh.mapper.FindEach(s, [&](const std::string&, std::vector<spec::Found>& some) {
+      any = any || !some.empty();
+    });
     if (!found) {
       searchFail(sh, "DELETE", 'W', s, &found.error());
       continue;
     }
-    if (found->empty()) {
+    if (!any) {
       searchFail(sh, "DELETE", 'W', s, nullptr);
       continue;
     }
-    std::move(found->begin(), found->end(), std::back_inserter(entries));
+    searched.push_back(&s);
   }
 
   const bool log = line.Has("LOG");
   const bool ask = line.Has("CONFIRM");
   long long deleted = 0;
   int64_t total = 0;
-  for (const spec::Found& f : entries) {
+  bool quit = false;
+  auto remove = [&](const spec::Found& f) {
     const std::string name = sh.mapper.FullName(f.dir, f.entry);
     const char answer = mayDelete(sh, ask, name);
-    if (answer == 'Q') break;
-    if (answer == 'N') continue;
+    if (answer == 'Q') quit = true;
+    if (answer != 'Y') return;
     const int64_t alloc = log ? allocationOf(sh, f) : 0;
     if (auto removed = sh.fs.Remove(f.path); !removed) {
       const std::string failed = "%DELETE-W-FILNOTDEL, error deleting " + name;
@@ -179,12 +188,25 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
       } else {
         sh.report(status::kNotDeleted, {failed, kPrvLine});
       }
-      continue;
+      return;
     }
     ++deleted;
     total += alloc;
     if (log) sh.write("%DELETE-I-FILDEL, " + name + " deleted " + sh.blocksNote(alloc) + "\n");
     sh.status = status::kNormal;
+  };
+  for (const spec::Spec* s : searched) {
+    std::vector<spec::Unlisted> gone;
+    (void)sh.mapper.FindEach(
+        *s,
+        [&](const std::string&, std::vector<spec::Found>& some) {
+          for (const spec::Found& f : some) {
+            if (quit) return;
+            remove(f);
+          }
+        },
+        &gone);
+    if (quit) break;
   }
   if (log && deleted >= 2) sh.write(Format("%%DELETE-I-TOTAL, %lld files deleted ", deleted) + sh.blocksNote(total) + "\n");
 }

@@ -119,6 +119,31 @@ TEST(Delete, FailuresGoOnWithTheNextEntry) {
   EXPECT_EQ(f.sh->status, 0x109311F0u);
 }
 
+// Every specification is searched before anything is deleted; then a tree is deleted a
+// directory at a time in the order of its listing, a directory deleted before its turn
+// (e, empty) holding nothing more, one that is not empty (d) failing before its files go.
+TEST(Delete, SearchedFirstThenDeletedDirectoryByDirectory) {
+  Fixture f;
+  f.files.AddFile(at("x.txt"), "x");
+  f.files.AddFile(at("d/y.txt"), "y");
+  f.files.AddDir(at("e"));
+  f.run("DELETE/LOG [...]*.*;*,NOPE.TXT;*");
+  EXPECT_EQ(f.err.Text(),
+            "%DELETE-W-SEARCHFAIL, error searching for ROOT:[home.bob.work]NOPE.TXT;*\n"
+            "-RMS-E-FNF, file not found\n"
+            "%DELETE-W-FILNOTDEL, error deleting ROOT:[home.bob.work]d.DIR;1\n"
+            "-RMS-E-MKD, ACP could not mark file for deletion\n"
+            "-SYSTEM-F-DIRNOTEMPTY, directory file is not empty\n");
+  EXPECT_EQ(f.out.Text(),
+            "%DELETE-I-FILDEL, ROOT:[home.bob.work]e.DIR;1 deleted (8KB)\n"
+            "%DELETE-I-FILDEL, ROOT:[home.bob.work]x.txt;1 deleted (8KB)\n"
+            "%DELETE-I-FILDEL, ROOT:[home.bob.work.d]y.txt;1 deleted (8KB)\n"
+            "%DELETE-I-TOTAL, 3 files deleted (24KB)\n");
+  EXPECT_TRUE(f.exists(at("d")));
+  EXPECT_FALSE(f.exists(at("d/y.txt")));
+  EXPECT_FALSE(f.exists(at("e")));
+}
+
 TEST(Delete, DelverDeletesNothing) {
   const std::string_view lines[] = {"DELETE A.TXT", "DELETE A.TXT;1,B", "DELETE A.TXT;1 B.TXT"};
   for (std::string_view line : lines) {
