@@ -279,6 +279,8 @@ void Shell::controlY() {
     if (!frames[i].onCtrlY.empty()) return popFrame();
   }
   while (frames.size() > 1) popFrame();
+  // Nothing in a copy's procedures took the Ctrl-C: the PIPE that runs the copy stops too.
+  if (copy_) interrupted.store(true);
 }
 
 Result<std::string> Shell::readLine(std::string_view prompt) {

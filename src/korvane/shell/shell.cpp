@@ -118,7 +118,7 @@ Shell::Shell(Writer& out, Writer& err, LineReader& in, const Platform& platform)
   setHome(homeDir, host.TempDirectory());
 }
 
-Shell::Shell(const Shell& src, CloneTag)
+Shell::Shell(Shell& src, CloneTag)
     : Out(src.Out),
       Err(src.Err),
       In(src.In),
@@ -145,7 +145,7 @@ Shell::Shell(const Shell& src, CloneTag)
       Highlight(src.Highlight),
       Interactive(src.Interactive),
       unitsBlocks(src.unitsBlocks),
-      interrupted(src.interrupted.load()),
+      interrupted(src.interrupted),
       pipeIn(src.pipeIn),
       osHost(src.osHost),
       hostEnv(src.hostEnv),
@@ -153,6 +153,7 @@ Shell::Shell(const Shell& src, CloneTag)
       hostErr(src.hostErr),
       checkedOut_(src.checkedOut_),
       checkedErr_(src.checkedErr_),
+      copy_(true),
       host_(src.host_),
       system_(src.system_),
       procs_(src.procs_) {
@@ -165,7 +166,7 @@ Shell::Shell(const Shell& src, CloneTag)
   bindMapper();
 }
 
-std::unique_ptr<Shell> Shell::clone() const { return std::unique_ptr<Shell>(new Shell(*this, CloneTag{})); }
+std::unique_ptr<Shell> Shell::clone() { return std::unique_ptr<Shell>(new Shell(*this, CloneTag{})); }
 
 void Shell::bindMapper() {
   mapper.translate = [this](std::string_view name) { return deviceTranslation(name); };

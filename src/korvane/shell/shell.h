@@ -251,9 +251,9 @@ class Shell final : public expr::Env {
   // A copy for a PIPE segment or subshell: its own copies of the symbols (the locals of
   // every level merged into one interactive level), logical names and default directory;
   // no open files and no F$SEARCH streams; status 1; the streams, settings and host the
-  // same. What the copy changes never reaches this shell. The interrupt flag starts as
-  // this shell's and is the copy's own afterwards.
-  std::unique_ptr<Shell> clone() const;
+  // same. What the copy changes never reaches this shell. The interrupt flag is this
+  // shell's own, so that a Ctrl-C reaches whatever runs in the copy.
+  std::unique_ptr<Shell> clone();
 
   // Runs one command line typed by the user and everything it starts.
   void Command(std::string_view line);
@@ -421,7 +421,8 @@ class Shell final : public expr::Env {
   bool Highlight = false;
   bool Interactive = false;
   bool unitsBlocks = false;
-  std::atomic<bool> interrupted{false};
+  // Set by a Ctrl-C. Every copy made by clone shares its source's flag.
+  std::atomic<bool>& interrupted = interruptFlag_;
   // Names defined with an abbreviation mark, and the least number of characters that
   // still name them. Changed through setAbbreviation and forgetAbbreviation, which keep
   // the index that lookups use.
@@ -466,7 +467,7 @@ class Shell final : public expr::Env {
   // replaces; null when there is none or the name carries an abbreviation mark.
   expr::Value* assignedValue(std::string_view name, bool global);
   struct CloneTag {};
-  Shell(const Shell& src, CloneTag);
+  Shell(Shell& src, CloneTag);
   // Points the mapper's name translation and directory reading at this shell.
   void bindMapper();
 
@@ -488,6 +489,12 @@ class Shell final : public expr::Env {
   // The standard output and error when they keep their failures; null otherwise.
   duzevavad::CheckedWriter* checkedOut_ = nullptr;
   duzevavad::CheckedWriter* checkedErr_ = nullptr;
+
+  // The interrupt flag of a shell made by the constructor; copies use their source's.
+  std::atomic<bool> interruptFlag_{false};
+  // Made by clone: a Ctrl-C that ends this shell's procedures is left set, so that the
+  // PIPE around the copy stops too.
+  bool copy_ = false;
 
   duzevavad::hollin::Host& host_;
   duzevavad::hollin::SystemInfo& system_;

@@ -251,6 +251,8 @@ void runPipeline(Shell& sh, const std::vector<std::string_view>& segments) {
     auto copy = sh.clone();
     runSegment(sh, *copy, segments[i], input, last ? sh.Out : &output);
     sh.status = copy->status | status::kShown;
+    // A Ctrl-C stops the whole pipeline.
+    if (sh.interrupted.load()) return;
     // The input is used up: its chunks carry the next output.
     if (i > 0) buffers[(i + 1) % 2]->Clear();
     input = &output;
@@ -357,7 +359,7 @@ void runSequences(Shell& sh, std::string_view text) {
     } else if (before == "&&") {
       sh.status &= 7;
     }
-    if (sh.done) return;
+    if (sh.done || sh.interrupted.load()) return;
     if (i < tokens.size()) {
       before = tokens[i].sep;
       i += 1;

@@ -9,6 +9,7 @@
 
 #include "korvane/shell/shell.h"
 #include "korvane/shell/testing/fake_platform.h"
+#include "korvane/shell/testing/fake_processes.h"
 #include "korvane/shell/testing/script_reader.h"
 
 namespace korvane::shell {
@@ -157,6 +158,57 @@ TEST(PipeSegment, AnErrorFileThatCannotBeMadeIsReportedOnTheErrorStream) {
   f.sh->Command("PIPE TYPE NOSUCH.TXT 2> E.TXT");
   EXPECT_NE(f.err.Text().find("%DCL-E-OPENOUT, error opening"), std::string::npos) << f.err.Text();
   f.expectRestored(&f.out);
+}
+
+TEST(PipeSegment, ASegmentFailingMidwayKeepsWhatItWroteAndClosesItsFiles) {
+  struct Case {
+    std::string_view command;
+    std::string_view wantOut;  // O.TXT afterwards
+    std::string_view wantErr;  // the start of E.TXT afterwards
+  };
+  const Case cases[] = {
+      {"PIPE (TYPE X.TXT ; TYPE NOSUCH.TXT ; TYPE X.TXT) > O.TXT 2> E.TXT", "x\nx\n", "%TYPE-W-SEARCHFAIL, error "},
+      // The failing segment's error file, and a later segment that runs on what it got.
+      {"PIPE TYPE NOSUCH.TXT 2> E.TXT | TYPE SYS$PIPE > O.TXT", "", "%TYPE-W-SEARCHFAIL, error "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Fixture f;
+    f.world.files.AddFile(f.path("X.TXT"), "x\n");
+    f.sh->Command(c.command);
+    EXPECT_TRUE(f.exists("O.TXT"));
+    EXPECT_EQ(f.world.files.Content(f.path("O.TXT")), c.wantOut);
+    EXPECT_EQ(f.world.files.Content(f.path("E.TXT")).substr(0, c.wantErr.size()), c.wantErr);
+    EXPECT_EQ(f.err.Text(), "");
+    EXPECT_EQ(f.out.Text(), "");
+    f.expectRestored(&f.out);
+  }
+}
+
+TEST(Pipeline, ACtrlCInACopyStopsTheWholePipe) {
+  // The procedure's program ends by the user's Ctrl-C, which the procedure stepper of the
+  // copy that runs it then takes: the caller sees it too, and nothing after it runs.
+  const std::string_view commands[] = {
+      "PIPE @P | SEARCH SYS$PIPE \"x\"",
+      "PIPE (@P) ; WRITE SYS$OUTPUT \"went on\"",
+      "PIPE WRITE SYS$OUTPUT \"x\" | (@P ; WRITE SYS$OUTPUT \"went on\") | SEARCH SYS$PIPE \"x\"",
+  };
+  for (auto command : commands) {
+    SCOPED_TRACE(command);
+    Fixture f;
+    testing::FakeProcesses procs;
+    procs.programs = {"/usr/bin/prog"};
+    procs.interrupted = true;
+    Shell sh(f.out, f.err, f.in, {f.world.host, f.world.system, f.world.files, procs, false});
+    sh.osHost = false;
+    sh.hostEnv = {"PATH=/usr/bin"};
+    f.world.files.AddFile(f.path("P.COM"), "$ prog\n$ WRITE SYS$OUTPUT \"after the program\"\n");
+    sh.Command(command);
+    EXPECT_EQ(procs.started.size(), 1u);
+    EXPECT_EQ(f.out.Text(), "");
+    EXPECT_EQ(f.err.Text(), "");
+    EXPECT_TRUE(sh.interrupted.load());
+  }
 }
 
 TEST(Pipeline, LongOutputsPassThroughEverySegment) {
