@@ -169,6 +169,8 @@ file: LONG.TXT
 | apple after
 $ SEARCH LONG.TXT apple
 apple before
+$ PIPE TYPE LONG.TXT | SEARCH SYS$PIPE apple
+apple before
 exit: 0
 
 === a line of exactly 16 MiB is read, and the lines after it
@@ -177,6 +179,9 @@ file: LONG.TXT
 |* 16777216 x
 | apple after
 $ SEARCH LONG.TXT apple
+apple before
+apple after
+$ PIPE TYPE LONG.TXT | SEARCH SYS$PIPE apple
 apple before
 apple after
 exit: 0

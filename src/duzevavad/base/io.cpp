@@ -56,6 +56,17 @@ Result<size_t> BufferedReader::Read(char* buf, size_t size) {
   return n;
 }
 
+Result<std::string_view> BufferedReader::Lend() {
+  if (begin_ == end_) {
+    if (auto* below = dynamic_cast<LendingReader*>(&in_)) return below->Lend();
+    auto more = fill();
+    if (!more) return more.error();
+  }
+  std::string_view bytes(buf_.data() + begin_, end_ - begin_);
+  begin_ = end_;
+  return bytes;
+}
+
 Result<char> BufferedReader::ReadByte() {
   if (begin_ == end_) {
     auto more = fill();

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -75,6 +76,29 @@ class Reader {
   virtual Result<size_t> Read(char* buf, size_t size) = 0;
 };
 
+// A writer whose text lives in memory it can lend: a producer reads or formats straight
+// into the room it gives, instead of into a buffer of its own that is then copied. An
+// optional capability of a Writer, asked for with dynamic_cast.
+class RoomWriter {
+ public:
+  virtual ~RoomWriter() = default;
+  // Free space at the end of the text, at least one byte; valid until the next call on
+  // the writer.
+  virtual std::span<char> Room() = 0;
+  // The first n bytes of the room last given now belong to the text.
+  virtual void Commit(size_t n) = 0;
+};
+
+// A reader whose bytes lie in memory it can lend instead of copying them out. An optional
+// capability of a Reader, asked for with dynamic_cast.
+class LendingReader {
+ public:
+  virtual ~LendingReader() = default;
+  // The next bytes, taken as read: a view of the reader's own memory, valid until the
+  // next call on the reader. Empty at the end; the error of a read from below.
+  virtual Result<std::string_view> Lend() = 0;
+};
+
 // Reads from a fixed text.
 class StringReader final : public Reader {
  public:
@@ -88,12 +112,15 @@ class StringReader final : public Reader {
 
 // A buffered reader over another reader; lines and single bytes come from one buffer,
 // so bytes read ahead are never lost between the two kinds of reads.
-class BufferedReader final : public Reader {
+class BufferedReader final : public Reader, public LendingReader {
  public:
   explicit BufferedReader(Reader& in, size_t capacity = 4096) : in_(in), buf_(capacity, '\0') {}
 
   // Bytes already buffered first, then from the underlying reader.
   Result<size_t> Read(char* buf, size_t size) override;
+  // The bytes already buffered; else what the underlying reader lends, when it lends;
+  // else a buffer filled from it.
+  Result<std::string_view> Lend() override;
 
   // Appends the bytes up to and including the next LF to line. At the end of input
   // returns whether anything was read; ErrEndOfInput is never returned when bytes were read.

@@ -77,6 +77,17 @@ std::unique_ptr<Host> OsHost();
 // fresh zero-filled pages at every step. Call once, at the start of the program.
 void KeepFreedMemory();
 
+// Memory for a large buffer that is filled soon after it is made (a pipeline's output).
+// Faulting fresh memory in 4 KiB at a time costs more than filling it, so a block whose
+// size is a multiple of kHugePage is aligned to that size and, where the host offers it,
+// backed by huge pages. Throws std::bad_alloc when memory runs out.
+inline constexpr size_t kHugePage = 2 * 1024 * 1024;
+struct BlockFree {
+  void operator()(char* p) const;
+};
+using Block = std::unique_ptr<char[], BlockFree>;
+Block NewBlock(size_t size);
+
 // The three standard streams of the process.
 enum class Stream { In, Out, Err };
 

@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #endif
 
 #include <atomic>
+#include <new>
 #include <thread>
 #include <cerrno>
 #include <climits>
@@ -265,6 +267,18 @@ void KeepFreedMemory() {
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
+
+Block NewBlock(size_t size) {
+  const bool huge = size > 0 && size % kHugePage == 0;
+  void* p = huge ? std::aligned_alloc(kHugePage, size) : std::malloc(size);
+  if (p == nullptr) throw std::bad_alloc();
+#if defined(MADV_HUGEPAGE)
+  if (huge) (void)madvise(p, size, MADV_HUGEPAGE);
+#endif
+  return Block(static_cast<char*>(p));
+}
+
+void BlockFree::operator()(char* p) const { std::free(p); }
 
 bool IsConsole(Stream s) { return isatty(fdOf(s)) == 1; }
 

@@ -4,6 +4,8 @@
 #include <process.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <new>
 #include <thread>
 #include <string>
 #include <utility>
@@ -405,6 +407,15 @@ std::unique_ptr<Host> OsHost() { return std::make_unique<WindowsHost>(); }
 // are mapped on their own and released when freed, and no setting moves that limit. So
 // there is nothing to change here.
 void KeepFreedMemory() {}
+
+// Huge pages need a privilege that ordinary accounts lack: every block comes from the heap.
+Block NewBlock(size_t size) {
+  void* p = std::malloc(size);
+  if (p == nullptr) throw std::bad_alloc();
+  return Block(static_cast<char*>(p));
+}
+
+void BlockFree::operator()(char* p) const { std::free(p); }
 
 bool IsConsole(Stream s) {
   DWORD mode = 0;

@@ -2,26 +2,92 @@
 #include "korvane/shell/files/lines.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace korvane::shell {
 namespace {
 
-// A reader that borrows another (the PIPE segment's input, which the shell owns).
-class Borrowed final : public duzevavad::Reader {
+// A reader that borrows another (the PIPE segment's input, which the shell owns), and
+// lends what that one lends.
+class Borrowed final : public duzevavad::Reader, public duzevavad::LendingReader {
  public:
-  explicit Borrowed(duzevavad::Reader& in) : in_(in) {}
+  explicit Borrowed(duzevavad::BufferedReader& in) : in_(in) {}
   duzevavad::Result<size_t> Read(char* buf, size_t size) override { return in_.Read(buf, size); }
+  duzevavad::Result<std::string_view> Lend() override { return in_.Lend(); }
 
  private:
-  duzevavad::Reader& in_;
+  duzevavad::BufferedReader& in_;
 };
 
 }  // namespace
 
 LineBlocks::LineBlocks(duzevavad::Reader& in, size_t chunk)
-    : in_(in), chunk_(chunk), buf_(new char[chunk]), cap_(chunk) {}
+    : in_(in), lender_(dynamic_cast<duzevavad::LendingReader*>(&in)), chunk_(chunk), buf_(new char[chunk]),
+      cap_(chunk) {}
+
+void LineBlocks::hold(std::string_view bytes) {
+  if (cap_ - end_ < bytes.size()) {
+    size_t cap = std::max(cap_ * 2, end_ + bytes.size());
+    std::unique_ptr<char[]> bigger(new char[cap]);
+    std::memcpy(bigger.get(), buf_.get(), end_);
+    buf_ = std::move(bigger);
+    cap_ = cap;
+  }
+  std::memcpy(buf_.get() + end_, bytes.data(), bytes.size());
+  end_ += bytes.size();
+}
+
+duzevavad::Result<std::string_view> LineBlocks::nextLent() {
+  // The buffer holds only the start of a line that a lent piece left unfinished, or the
+  // joined line handed out last time.
+  if (joined_) {
+    end_ = 0;
+    joined_ = false;
+  }
+  for (;;) {
+    if (tooLong_) return std::string_view();
+    if (lent_.empty()) {
+      if (eof_) {
+        joined_ = end_ > 0;  // a last line without a line feed
+        return std::string_view(buf_.get(), end_);
+      }
+      auto piece = lender_->Lend();
+      if (!piece) return piece.error();
+      // Lent pieces are buffers, so a line too long shows only once joined.
+      assert(piece->size() <= kMaxTextLine && "a lent piece is smaller than the longest line");
+      if (piece->empty()) eof_ = true;
+      lent_ = *piece;
+      continue;
+    }
+    if (end_ > 0) {
+      // Finish the line begun in an earlier piece.
+      size_t lf = lent_.find('\n');
+      size_t take = lf == std::string_view::npos ? lent_.size() : lf + 1;
+      if (end_ + (lf == std::string_view::npos ? take : lf) > kMaxTextLine) {
+        tooLong_ = true;
+        return std::string_view();
+      }
+      hold(lent_.substr(0, take));
+      lent_.remove_prefix(take);
+      if (lf == std::string_view::npos) continue;
+      joined_ = true;
+      return std::string_view(buf_.get(), end_);
+    }
+    // The whole lines of the piece where they lie; the unfinished last one is kept.
+    size_t last = lent_.rfind('\n');
+    if (last == std::string_view::npos) {
+      hold(lent_);
+      lent_ = {};
+      continue;
+    }
+    std::string_view block = lent_.substr(0, last + 1);
+    lent_.remove_prefix(last + 1);
+    return block;
+  }
+}
 
 duzevavad::Result<std::string_view> LineBlocks::Next() {
+  if (lender_ != nullptr) return nextLent();
   for (;;) {
     if (tooLong_) return std::string_view();
     std::string_view held(buf_.get() + begin_, end_ - begin_);

@@ -18,7 +18,9 @@ namespace korvane::shell {
 // the reading of its text.
 inline constexpr size_t kMaxTextLine = 16 * 1024 * 1024;
 
-// Cuts a reader's text into blocks of whole lines.
+// Cuts a reader's text into blocks of whole lines. A reader that lends its bytes (a PIPE
+// buffer) has its blocks handed out where they lie; only a line that runs from one lent
+// piece into the next is copied, to join it.
 class LineBlocks {
  public:
   // in must outlive the reader. chunk is the size of each read (and the buffer's first size).
@@ -34,7 +36,15 @@ class LineBlocks {
   bool TooLong() const { return tooLong_; }
 
  private:
+  // Next for a reader that lends its bytes.
+  duzevavad::Result<std::string_view> nextLent();
+  // Appends bytes to the buffer, growing it.
+  void hold(std::string_view bytes);
+
   duzevavad::Reader& in_;
+  duzevavad::LendingReader* lender_;  // in_ when it lends its bytes, else null
+  std::string_view lent_;  // the part of the piece last lent not yet handed out
+  bool joined_ = false;    // the last block handed out was a joined line in the buffer
   size_t chunk_;
   std::unique_ptr<char[]> buf_;
   size_t cap_;

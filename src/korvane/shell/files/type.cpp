@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -59,10 +60,13 @@ class PlainSink final : public Sink {
     target_ = dynamic_cast<duzevavad::hollin::FileCopyTarget*>(checked_ != nullptr ? &checked_->Target() : &out);
   }
 
-  // Copies the rest of file (read from its start) to the output inside the host as far
-  // as the host can, stopping at Ctrl-C; what is left the caller reads and puts. False
-  // when the output failed; the error of reading the file's last byte.
+  // Copies the rest of file (read from its start) to the output without passing it
+  // through a buffer of TYPE's own, as far as the output allows, stopping at Ctrl-C: read
+  // straight into the memory of a PIPE buffer, or copied inside the host to a plain file.
+  // What is left the caller reads and puts. False when the output failed; the error of
+  // reading the file.
   Result<bool> copy(duzevavad::hollin::File& file, const std::atomic<bool>& interrupted) override {
+    if (auto* room = dynamic_cast<duzevavad::RoomWriter*>(&out_)) return readInto(*room, file, interrupted);
     if (target_ == nullptr) return true;
     int64_t copied = 0;
     while (!interrupted.load()) {
@@ -84,6 +88,19 @@ class PlainSink final : public Sink {
     if (!got) return got.error();
     endsLine_ = *got == 1 && last == '\n';
     if (auto back = file.Seek(copied, false); !back) return back.error();
+    return true;
+  }
+
+  Result<bool> readInto(duzevavad::RoomWriter& room, duzevavad::hollin::File& file,
+                        const std::atomic<bool>& interrupted) {
+    while (!interrupted.load()) {
+      std::span<char> into = room.Room();
+      auto n = file.Read(into.data(), into.size());
+      if (!n) return n.error();
+      if (*n == 0) break;
+      room.Commit(*n);
+      endsLine_ = into[*n - 1] == '\n';
+    }
     return true;
   }
 
@@ -437,10 +454,9 @@ bool lineCount(const cli::Qual& q, int64_t& count) {
 // input, else the data lines.
 void typeInput(Shell& sh) {
   if (sh.pipeIn != nullptr) {
-    std::unique_ptr<char[]> buf(new char[kChunk]);
     for (;;) {
-      auto n = sh.pipeIn->Read(buf.get(), kChunk);
-      if (!n || *n == 0 || !sh.Out->Write({buf.get(), *n})) break;
+      auto piece = sh.pipeIn->Lend();
+      if (!piece || piece->empty() || !sh.Out->Write(*piece)) break;
     }
     sh.status = status::kNormal;
     return;

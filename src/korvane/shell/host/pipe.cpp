@@ -3,6 +3,7 @@
 // input of the next, parenthesised subshells, and the redirections "<", ">" and "2>".
 #include "korvane/shell/host/pipe.h"
 
+#include "duzevavad/hollin/host.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/shell.h"
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <span>
 
 namespace korvane::shell {
 
@@ -21,70 +23,104 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 constexpr uint32_t kNotSupported = 0x00038090;
 constexpr uint32_t kParmdel = 0x00038260;
 
+// One piece of a pipeline buffer's memory.
+struct Chunk {
+  duzevavad::hollin::Block data;
+  size_t cap = 0;   // bytes it holds
+  size_t size = 0;  // bytes written into it
+};
+
 // Free chunks of pipeline buffers, shared by the buffers of one pipeline so that the
-// chunks a segment's input gives back carry the next segment's output.
+// chunks a segment's input gives back carry the next segment's output. The first chunk
+// is small, so that a short output costs little; the others are large blocks that the
+// host may back by huge pages, since a long output is mostly the cost of its fresh memory.
 class ChunkPool {
  public:
-  static constexpr size_t kChunk = 256 * 1024;
-  std::unique_ptr<char[]> take() {
-    if (free_.empty()) return std::unique_ptr<char[]>(new char[kChunk]);
-    auto c = std::move(free_.back());
+  static constexpr size_t kFirst = 256 * 1024;
+  static constexpr size_t kLarge = duzevavad::hollin::kHugePage;
+  Chunk take() {
+    if (free_.empty()) {
+      size_t cap = made_++ == 0 ? kFirst : kLarge;
+      return {duzevavad::hollin::NewBlock(cap), cap, 0};
+    }
+    Chunk c = std::move(free_.back());
     free_.pop_back();
+    c.size = 0;
     return c;
   }
-  void give(std::unique_ptr<char[]> c) { free_.push_back(std::move(c)); }
+  void give(Chunk c) { free_.push_back(std::move(c)); }
 
  private:
-  std::vector<std::unique_ptr<char[]>> free_;
+  std::vector<Chunk> free_;
+  size_t made_ = 0;
 };
 
 // The whole output of one segment, written once and read once, as a queue of chunks;
-// a chunk read to its end goes back to the pool.
-class PipeBuffer final : public duzevavad::Writer, public duzevavad::Reader {
+// a chunk read to its end goes back to the pool. Writers that can read or format into
+// the chunks themselves do so through Room, and readers that can work on the chunks
+// where they lie take them through Lend, so that the bytes are not copied on the way.
+class PipeBuffer final : public duzevavad::Writer,
+                         public duzevavad::Reader,
+                         public duzevavad::RoomWriter,
+                         public duzevavad::LendingReader {
  public:
   explicit PipeBuffer(ChunkPool& pool) : pool_(pool) {}
   ~PipeBuffer() override { Clear(); }
 
   duzevavad::Result<void> Write(std::string_view text) override {
     while (!text.empty()) {
-      if (chunks_.empty() || chunks_.back().size == ChunkPool::kChunk) chunks_.push_back({pool_.take(), 0});
-      Chunk& c = chunks_.back();
-      size_t n = std::min(text.size(), ChunkPool::kChunk - c.size);
-      std::memcpy(c.data.get() + c.size, text.data(), n);
-      c.size += n;
+      std::span<char> room = Room();
+      size_t n = std::min(text.size(), room.size());
+      std::memcpy(room.data(), text.data(), n);
+      Commit(n);
       text.remove_prefix(n);
     }
     return {};
   }
 
+  std::span<char> Room() override {
+    if (chunks_.empty() || chunks_.back().size == chunks_.back().cap) chunks_.push_back(pool_.take());
+    Chunk& c = chunks_.back();
+    return {c.data.get() + c.size, c.cap - c.size};
+  }
+
+  void Commit(size_t n) override { chunks_.back().size += n; }
+
   duzevavad::Result<size_t> Read(char* buf, size_t size) override {
-    while (!chunks_.empty()) {
-      Chunk& c = chunks_.front();
-      if (readAt_ < c.size) {
-        size_t n = std::min(size, c.size - readAt_);
-        std::memcpy(buf, c.data.get() + readAt_, n);
-        readAt_ += n;
-        return n;
-      }
-      pool_.give(std::move(c.data));
-      chunks_.pop_front();
-      readAt_ = 0;
-    }
-    return size_t{0};
+    std::string_view bytes = unread();
+    size_t n = std::min(size, bytes.size());
+    if (n > 0) std::memcpy(buf, bytes.data(), n);
+    readAt_ += n;
+    return n;
+  }
+
+  duzevavad::Result<std::string_view> Lend() override {
+    std::string_view bytes = unread();
+    readAt_ += bytes.size();
+    return bytes;
   }
 
   // Drops what is left unread.
   void Clear() {
-    for (auto& c : chunks_) pool_.give(std::move(c.data));
+    for (auto& c : chunks_) pool_.give(std::move(c));
     chunks_.clear();
     readAt_ = 0;
   }
 
  private:
-  struct Chunk {
-    std::unique_ptr<char[]> data;
-    size_t size;
-  };
+  // The unread bytes of the first chunk that has any; chunks read to their end go back
+  // to the pool. Empty when everything has been read.
+  std::string_view unread() {
+    while (!chunks_.empty()) {
+      Chunk& c = chunks_.front();
+      if (readAt_ < c.size) return {c.data.get() + readAt_, c.size - readAt_};
+      pool_.give(std::move(c));
+      chunks_.pop_front();
+      readAt_ = 0;
+    }
+    return {};
+  }
+
   ChunkPool& pool_;
   std::deque<Chunk> chunks_;
   size_t readAt_ = 0;
@@ -178,7 +214,9 @@ class Segment {
   }
 
  private:
-  static constexpr size_t kBuffer = 64 * 1024;
+  // As large as the blocks the line commands take, so that a file read through the
+  // buffer is lent to them in pieces as large as they would read themselves.
+  static constexpr size_t kBuffer = 256 * 1024;
 
   void restore() {
     sh_.pipeIn = pipeIn_;

@@ -83,11 +83,16 @@ TEST(Search, MatchesTheLineByLineModelAcrossBlocks) {
   for (const Case& c : cases) {
     std::string joined;
     for (const std::string& s : c.strings) joined += (joined.empty() ? "" : ",") + ("\"" + s + "\"");
-    SCOPED_TRACE(c.quals + " " + joined);
-    w.run("SEARCH/NUMBERS" + c.quals + " BIG.TXT " + joined);
     std::string want = model(text, c.strings, c.exact, c.all);
-    ASSERT_EQ(w.out.Text().size(), want.size());
-    EXPECT_TRUE(w.out.Text() == want);
+    // The file read in blocks, and its text lent piece by piece from a pipeline's
+    // buffer, where lines run from one piece into the next.
+    for (std::string command : {"SEARCH/NUMBERS" + c.quals + " BIG.TXT " + joined,
+                                "PIPE TYPE BIG.TXT | SEARCH/NUMBERS" + c.quals + " SYS$PIPE " + joined}) {
+      SCOPED_TRACE(command);
+      w.run(command);
+      ASSERT_EQ(w.out.Text().size(), want.size());
+      EXPECT_TRUE(w.out.Text() == want);
+    }
   }
 }
 
