@@ -13,6 +13,15 @@ $ SHOW SYSTEM/NOPROCESS
 ~ Linux \S+  on node \S+   \d{1,2}-[A-Z]{3}-\d{4} \d\d:\d\d:\d\d\.\d\d   Uptime  \d+ \d\d:\d\d:\d\d
 exit: 0
 
+=== on Windows too, SHOW SYSTEM lists the running interpreter as the current process
+platforms: windows
+$ DEFINE/USER SYS$OUTPUT SYS.LIS
+$ SHOW SYSTEM
+$ P = F$GETJPI("", "PID")
+$ SEARCH SYS.LIS "''P' korvane"
+~ [0-9A-F]{8} korvane         CUR   0  0        0   0 \d\d:\d\d:\d\d\.\d\d         0 +\d+   
+exit: 0
+
 === F$PID walks the user's processes and finds its own
 file: PIDS.COM
 | $ CTX = 0

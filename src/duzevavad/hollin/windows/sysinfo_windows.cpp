@@ -1,5 +1,6 @@
 // Host system facts on Windows: the task list and the session list of the host's tools
-// "tasklist" and "query", the account service, process times and memory counters, the
+// "tasklist" and "query" (the process snapshot where the task list tool gives no usable
+// list), the account service, process times and memory counters, the
 // memory status, RtlGetVersion, the tick count, the system information record, the
 // session name and the adapters' addresses. Functions of DLLs the program does not link
 // are looked up by name.
@@ -10,8 +11,10 @@
 #include <lm.h>
 #include <lmcons.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 #include <wtsapi32.h>
 
+#include <algorithm>
 #include <bit>
 #include <map>
 
@@ -89,9 +92,9 @@ Result<std::string> runTool(const std::string& name, const std::vector<std::stri
   return out.Text();
 }
 
-// The name of the session this process runs in ("Console", "RDP-Tcp#0"), as the task
-// list shows it; empty when the terminal services cannot tell.
-std::string sessionName() {
+// The name of a session ("Console", "RDP-Tcp#0"), as the task list shows it; empty when
+// the terminal services cannot tell.
+std::string sessionName(DWORD session) {
   using Query = BOOL(WINAPI*)(HANDLE, DWORD, WTS_INFO_CLASS, LPWSTR*, DWORD*);
   using Free = void(WINAPI*)(PVOID);
   auto query = lookup<Query>(L"wtsapi32.dll", "WTSQuerySessionInformationW");
@@ -99,13 +102,88 @@ std::string sessionName() {
   if (query == nullptr || release == nullptr) return "";
   LPWSTR buffer = nullptr;
   DWORD bytes = 0;
-  if (!query(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, WTSWinStationName, &buffer, &bytes) ||
-      buffer == nullptr) {
+  if (!query(WTS_CURRENT_SERVER_HANDLE, session, WTSWinStationName, &buffer, &bytes) || buffer == nullptr) {
     return "";
   }
   std::string name = Narrow(buffer);
   release(buffer);
   return name;
+}
+
+// The account name (without its domain) of the user a process runs as; empty when the
+// process does not let its token be read. Names found are kept in names by security
+// identifier, since looking one up may ask a domain controller.
+std::string processUser(HANDLE process, std::map<std::string, std::string>& names) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return "";
+  DWORD size = 0;
+  GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+  std::vector<unsigned char> info(size);
+  std::string name;
+  if (size > 0 && GetTokenInformation(token, TokenUser, info.data(), size, &size)) {
+    PSID sid = reinterpret_cast<TOKEN_USER*>(info.data())->User.Sid;
+    std::string key(static_cast<const char*>(sid), GetLengthSid(sid));
+    auto known = names.find(key);
+    if (known != names.end()) {
+      name = known->second;
+    } else {
+      wchar_t user[256], domain[256];
+      DWORD userLen = 256, domainLen = 256;
+      SID_NAME_USE use;
+      if (LookupAccountSidW(nullptr, sid, user, &userLen, domain, &domainLen, &use)) name = Narrow(user);
+      names[key] = name;
+    }
+  }
+  CloseHandle(token);
+  return name;
+}
+
+// The processes of the host from a snapshot of the process table, with what each process
+// lets be asked of it: CPU times, working set, user, session. The snapshot does not tell
+// whether a process runs or waits, so every other process is shown waiting ("LEF"), as
+// the task list shows a process whose status it does not know. ErrHostQuery when no
+// snapshot can be taken.
+Result<std::vector<ProcInfo>> snapshotProcesses(DWORD own) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) {
+    return Error(ErrHostQuery, "process snapshot: " + SystemMessage(GetLastError()));
+  }
+  std::vector<ProcInfo> list;
+  std::map<DWORD, std::string> sessions;
+  std::map<std::string, std::string> users;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    ProcInfo p;
+    p.pid = entry.th32ProcessID;
+    p.name = Narrow(entry.szExeFile);
+    if (p.name.ends_with(".exe")) p.name.resize(p.name.size() - 4);
+    p.state = p.pid == own ? "CUR" : "LEF";
+    DWORD session = 0;
+    if (ProcessIdToSessionId(p.pid, &session)) {
+      auto known = sessions.find(session);
+      if (known == sessions.end()) known = sessions.emplace(session, sessionName(session)).first;
+      p.terminal = known->second;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_READ, FALSE, p.pid);
+    if (process == nullptr) process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, p.pid);
+    if (process != nullptr) {
+      FILETIME created, exited, kernel, user;
+      if (GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+        p.cpu = std::chrono::nanoseconds((fileTime100ns(kernel) + fileTime100ns(user)) * 100);
+      }
+      PROCESS_MEMORY_COUNTERS counters{};
+      counters.cb = sizeof counters;
+      if (GetProcessMemoryInfo(process, &counters, sizeof counters)) {
+        p.memKB = static_cast<int64_t>(counters.WorkingSetSize / 1024);
+      }
+      p.user = processUser(process, users);
+      CloseHandle(process);
+    }
+    list.push_back(std::move(p));
+  }
+  CloseHandle(snapshot);
+  return list;
 }
 
 // The normal accounts of the local machine from the account service: names, full names,
@@ -205,10 +283,18 @@ Account currentUser() {
 
 class WindowsSystemInfo final : public SystemInfo {
  public:
+  // The task list tool's list when it holds this program; otherwise (the tool is missing
+  // or fails, or prints no processes, as Wine's does) the process snapshot's.
   Result<std::vector<ProcInfo>> Processes() const override {
+    const DWORD own = GetCurrentProcessId();
     auto out = runTool("tasklist", {"/fo", "csv", "/nh", "/v"});
-    if (!out) return out.error();
-    return ParseTaskList(*out, GetCurrentProcessId());
+    auto listed = out ? ParseTaskList(*out, own) : Result<std::vector<ProcInfo>>(out.error());
+    if (listed && std::any_of(listed->begin(), listed->end(), [&](const ProcInfo& p) { return p.pid == own; })) {
+      return listed;
+    }
+    auto snapshot = snapshotProcesses(own);
+    if (!snapshot && !listed) return listed.error();
+    return snapshot;
   }
 
   ProcInfo SelfProcess() const override {
@@ -229,7 +315,8 @@ class WindowsSystemInfo final : public SystemInfo {
     if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {
       p.memKB = static_cast<int64_t>(counters.WorkingSetSize / 1024);
     }
-    p.terminal = sessionName();
+    DWORD session = 0;
+    if (ProcessIdToSessionId(p.pid, &session)) p.terminal = sessionName(session);
     return p;
   }
 
