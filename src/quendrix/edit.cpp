@@ -25,7 +25,7 @@ Editor::Editor(duzevavad::screen::Screen& scr, Files* files, Options opts)
 }
 
 void Editor::SetText(std::string_view text) {
-  buf_ = std::make_shared<Buffer>(FromUtf8(text));
+  buf_ = std::make_shared<Buffer>(text);
   cx_ = cy_ = want_ = top_ = left_ = 0;
   sel_ = false;
   dirty_ = false;

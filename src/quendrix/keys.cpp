@@ -44,6 +44,7 @@ duzevavad::Result<void> Editor::handle(const scr::Event& ev) {
   Snapshot before = snapshot();
   std::u32string clip = clip_;
   bool clipLine = clipLine_;
+  undone_ = false;  // Undo or Redo called by the host between events is not this event's
 
   duzevavad::Result<void> res = dispatch(ev);
   if (nestedErr_) {

@@ -199,12 +199,12 @@ void LineTable::Erase(size_t first, size_t end) {
 
 Buffer::Buffer() { table_.Insert(0, {LineRef()}); }
 
-Buffer::Buffer(std::u32string_view text) {
+Buffer::Buffer(std::string_view text) {
   std::vector<LineRef> lines;
   for (;;) {
-    size_t nl = text.find(U'\n');
-    lines.push_back(MakeLine(text.substr(0, nl)));
-    if (nl == std::u32string_view::npos) break;
+    size_t nl = text.find('\n');
+    lines.push_back(MakeLine(FromUtf8(text.substr(0, nl))));
+    if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
     // Append in chunk-sized batches so that a big text is not held twice.
     if (lines.size() == kChunk) table_.Insert(table_.Size(), std::exchange(lines, {}));

@@ -84,8 +84,9 @@ class LineTable {
 class Buffer {
  public:
   Buffer();  // one empty line
-  // Splits text at every line feed; a carriage return stays part of its line.
-  explicit Buffer(std::u32string_view text);
+  // Splits UTF-8 text at every line feed (a carriage return stays part of its line),
+  // decoding one line at a time so that a big text is never held as code points whole.
+  explicit Buffer(std::string_view text);
 
   int Lines() const { return static_cast<int>(table_.Size()); }
   const LineRef& Line(int i) const { return table_[static_cast<size_t>(i)]; }

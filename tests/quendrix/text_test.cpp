@@ -63,7 +63,7 @@ TEST(LineTable, MatchesAVectorAcrossChunkBoundariesAndKeepsSnapshots) {
 }
 
 TEST(Buffer, AlwaysHoldsALineAndCountsRevisions) {
-  Buffer b(U"one\ntwo\r\nthree");
+  Buffer b("one\ntwo\r\nthree");
   EXPECT_EQ(b.Lines(), 3);
   EXPECT_EQ(b.Line(1).Str(), U"two\r");
   EXPECT_EQ(b.String(), U"one\ntwo\r\nthree");
@@ -72,8 +72,8 @@ TEST(Buffer, AlwaysHoldsALineAndCountsRevisions) {
   EXPECT_EQ(b.Lines(), 1);
   EXPECT_EQ(b.String(), U"");
   EXPECT_GT(b.Rev(), rev);
-  EXPECT_EQ(Buffer(U"").Lines(), 1);
-  EXPECT_EQ(Buffer(U"a\n").Lines(), 2);
+  EXPECT_EQ(Buffer("").Lines(), 1);
+  EXPECT_EQ(Buffer("a\n").Lines(), 2);
 }
 
 TEST(Columns, WidthsTabsAndIndexes) {

@@ -1,0 +1,161 @@
+// The menu editor on a big text: loads a generated text of a million lines (about 40 MB),
+// replays about 100,000 scripted events against an 80 x 25 in-memory screen (typing,
+// arrows, pages, jumps through the vertical scroll bar, selections, cut and paste, undo and
+// redo), redrawing before each event as the real loop does, and prints the time per event
+// and the memory held against the text's size. Linux only: memory is read from
+// /proc/self/status.
+//
+// Run: bench/quendrix/run [lines] [events]   (builds this program in build-release with
+// -DKORVANE_BENCH=ON), or directly: build-release/bench/quendrix_bench [lines] [events]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "duzevavad/screen/testing/mem_screen.h"
+#include "quendrix/editor.h"
+
+namespace {
+
+namespace scr = duzevavad::screen;
+using Clock = std::chrono::steady_clock;
+
+// Kilobytes of the given /proc/self/status field (VmRSS, VmHWM).
+long statusKB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (in >> key) {
+    if (key == std::string(field) + ":") {
+      in >> value;
+      return value;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
+std::string generate(int lines) {
+  static const char* words[] = {"alpha", "beta", "gamma", "delta", "value", "return", "index", "count",
+                                "the", "of", "and", "buffer", "line", "edit", "\xc3\xa9t\xc3\xa9", "x"};
+  std::mt19937 rng(1);
+  std::string text;
+  text.reserve(static_cast<size_t>(lines) * 42);
+  for (int i = 0; i < lines; ++i) {
+    int n = 2 + static_cast<int>(rng() % 10);
+    if (i % 7 == 0) text += "    ";
+    for (int w = 0; w < n; ++w) {
+      if (w) text += ' ';
+      text += words[rng() % 16];
+    }
+    if (i + 1 < lines) text += '\n';
+  }
+  return text;
+}
+
+scr::Event key(scr::Key k, scr::Mod mod = 0) {
+  scr::Event ev;
+  ev.key = k;
+  ev.mod = mod;
+  return ev;
+}
+
+scr::Event rune(char32_t r, scr::Mod mod = 0) {
+  scr::Event ev = key(scr::Key::Rune, mod);
+  ev.rune = static_cast<int32_t>(r);
+  return ev;
+}
+
+scr::Event mouse(scr::MouseKind kind, int x, int y) {
+  scr::Event ev = key(scr::Key::Mouse);
+  ev.mouse = kind;
+  ev.x = x;
+  ev.y = y;
+  return ev;
+}
+
+// The event script: rounds of a jump, some moves, typing with corrections, a selection
+// cut and pasted elsewhere, and undo and redo.
+std::vector<scr::Event> script(int events) {
+  std::mt19937 rng(2);
+  std::vector<scr::Event> evs;
+  while (static_cast<int>(evs.size()) < events) {
+    // A jump: to the start of the text, whose thumb stands on the first track row, then
+    // the thumb dragged to a random row of the track (rows 3-21).
+    evs.push_back(key(scr::Key::Home, scr::kModCtrl));
+    evs.push_back(mouse(scr::MouseKind::Press, 79, 3));
+    int row = 3 + static_cast<int>(rng() % 19);
+    evs.push_back(mouse(scr::MouseKind::Drag, 79, row));
+    evs.push_back(mouse(scr::MouseKind::Release, 79, row));
+    for (int i = 0; i < 10; ++i) {
+      static const scr::Key moves[] = {scr::Key::Down, scr::Key::Down, scr::Key::Right, scr::Key::Up,
+                                       scr::Key::End,  scr::Key::Home, scr::Key::PgDn,  scr::Key::Left};
+      evs.push_back(key(moves[rng() % 8], rng() % 5 == 0 ? scr::kModCtrl : 0));
+    }
+    for (int i = 0; i < 12; ++i) evs.push_back(rune(U'a' + rng() % 26));
+    evs.push_back(key(scr::Key::Backspace));
+    evs.push_back(key(scr::Key::Backspace));
+    evs.push_back(key(scr::Key::Enter));
+    evs.push_back(key(scr::Key::Delete));
+    for (int i = 0; i < 3; ++i) evs.push_back(key(scr::Key::Down, scr::kModShift));
+    evs.push_back(rune(U'x', scr::kModCtrl));
+    evs.push_back(key(scr::Key::PgDn));
+    evs.push_back(rune(U'v', scr::kModCtrl));
+    evs.push_back(key(scr::Key::Right, scr::kModShift | scr::kModCtrl));
+    evs.push_back(rune(U'c', scr::kModCtrl));
+    evs.push_back(key(scr::Key::End));
+    evs.push_back(rune(U'v', scr::kModCtrl));
+    evs.push_back(rune(U'z', scr::kModCtrl));
+    evs.push_back(rune(U'z', scr::kModCtrl));
+    evs.push_back(rune(U'y', scr::kModCtrl));
+  }
+  evs.resize(static_cast<size_t>(events));
+  return evs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+  int events = argc > 2 ? std::atoi(argv[2]) : 100000;
+  long base = statusKB("VmRSS");
+
+  scr::testing::MemScreen screen(80, 25);
+  quendrix::Editor ed(screen, nullptr, {});
+  size_t fileBytes;
+  auto t0 = Clock::now();
+  {
+    std::string text = generate(lines);
+    fileBytes = text.size();
+    ed.SetText(text);
+  }
+  double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  long loaded = statusKB("VmRSS");
+
+  std::vector<scr::Event> evs = script(events);
+  for (const auto& ev : evs) screen.Push(ev);
+  auto t1 = Clock::now();
+  if (!ed.Run()) {
+    std::fprintf(stderr, "the editor failed\n");
+    return 1;
+  }
+  double runUs = std::chrono::duration<double, std::micro>(Clock::now() - t1).count();
+  long after = statusKB("VmRSS");
+  long peak = statusKB("VmHWM");
+  double mb = static_cast<double>(fileBytes) / 1e6;
+
+  std::printf("text: %d lines, %.1f MB; loaded in %.0f ms\n", lines, mb, loadMs);
+  std::printf("events: %d in %.0f ms: %.1f us per event (goal: under 1000)\n", events, runUs / 1000,
+              runUs / events);
+  std::printf("memory held by the editor after loading: %.1f MB (%.2f x the text)\n",
+              static_cast<double>(loaded - base) / 1000, static_cast<double>(loaded - base) * 1000 / fileBytes);
+  std::printf("after the events, with the undo history: %.1f MB (%.2f x the text; goal: within 4)\n",
+              static_cast<double>(after - base) / 1000, static_cast<double>(after - base) * 1000 / fileBytes);
+  std::printf("peak of the process, the generated text included: %.1f MB (%.2f x the text)\n",
+              static_cast<double>(peak) / 1000, static_cast<double>(peak) * 1000 / fileBytes);
+  std::printf("text now: %s\n", ed.Modified() ? "modified" : "unmodified");
+  return 0;
+}
