@@ -91,9 +91,12 @@ std::vector<scr::Event> script(int events) {
     evs.push_back(mouse(scr::MouseKind::Drag, 79, row));
     evs.push_back(mouse(scr::MouseKind::Release, 79, row));
     for (int i = 0; i < 10; ++i) {
-      static const scr::Key moves[] = {scr::Key::Down, scr::Key::Down, scr::Key::Right, scr::Key::Up,
-                                       scr::Key::End,  scr::Key::Home, scr::Key::PgDn,  scr::Key::Left};
-      evs.push_back(key(moves[rng() % 8], rng() % 5 == 0 ? scr::kModCtrl : 0));
+      static const scr::Event moves[] = {
+          key(scr::Key::Down), key(scr::Key::Down),  key(scr::Key::Right),
+          key(scr::Key::Up),   key(scr::Key::End),   key(scr::Key::Home),
+          key(scr::Key::PgDn), key(scr::Key::Left),  key(scr::Key::Right, scr::kModCtrl),
+          key(scr::Key::Left, scr::kModCtrl), key(scr::Key::Down, scr::kModCtrl), key(scr::Key::PgUp)};
+      evs.push_back(moves[rng() % std::size(moves)]);
     }
     for (int i = 0; i < 12; ++i) evs.push_back(rune(U'a' + rng() % 26));
     evs.push_back(key(scr::Key::Backspace));

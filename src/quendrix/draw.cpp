@@ -1,12 +1,13 @@
 // Drawing the editor: the colour slots, the drawing primitives that menus and dialogs use
 // too, and the window with its text, scroll bars, reference line and cursor.
+#include "quendrix/editor.h"
+
 #include <algorithm>
 #include <cstdio>
 
 #include <utf8proc.h>
 
 #include "duzevavad/screen/width.h"
-#include "quendrix/editor.h"
 
 namespace quendrix {
 

@@ -1,10 +1,10 @@
 // Editing: creating the editor, cursor moves, typing, splitting and joining lines, word
 // moves, selections, indentation, marks and the clipboards.
+#include "quendrix/editor.h"
+
 #include <algorithm>
-#include <cassert>
 
 #include "duzevavad/base/utf8.h"
-#include "quendrix/editor.h"
 
 namespace quendrix {
 

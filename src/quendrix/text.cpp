@@ -214,10 +214,12 @@ Buffer::Buffer(std::string_view text) {
 
 std::u32string Buffer::String() const {
   std::u32string out;
-  for (int i = 0; i < Lines(); ++i) {
-    if (i > 0) out += U'\n';
-    out += Line(i).Str();
-  }
+  bool first = true;
+  table_.ForEach([&](const LineRef& l) {
+    if (!first) out += U'\n';
+    first = false;
+    for (size_t i = 0; i < l.Size(); ++i) out += l.At(i);
+  });
   return out;
 }
 

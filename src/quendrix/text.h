@@ -60,6 +60,12 @@ class LineTable {
   void Insert(size_t i, std::vector<LineRef> lines);
   // Removes lines first up to but not including end.
   void Erase(size_t first, size_t end);
+  // Calls f with each line in order.
+  template <typename F>
+  void ForEach(F f) const {
+    for (const auto& c : d_->chunks)
+      for (const LineRef& l : c->lines) f(l);
+  }
   // True when both tables are the same version (one is an unchanged copy of the other).
   bool SameAs(const LineTable& o) const { return d_ == o.d_; }
 

@@ -1,8 +1,9 @@
 // Undo and redo: snapshots of the shared line table taken around each event that changed
 // the text, runs of typing, Backspace and Delete grouped into one step, and the version
 // numbers that tell whether the text differs from the last load or save.
-#include "duzevavad/screen/screen.h"
 #include "quendrix/editor.h"
+
+#include "duzevavad/screen/screen.h"
 
 namespace quendrix {
 

@@ -143,6 +143,16 @@ TEST(Undo, StacksAndModifiedState) {
   EXPECT_FALSE(r.ed.Modified());
 }
 
+TEST(Undo, BigTextsDropTheOldestSteps) {
+  // Three snapshots of 350,001 lines pass the limit of 1,048,576 stored lines.
+  std::string text(350000, '\n');
+  Rig r(text);
+  ASSERT_TRUE(r.Do("a<Down>b<Down>c<C-z><C-z>"));
+  EXPECT_FALSE(r.ed.CanUndo());
+  ASSERT_TRUE(r.Do("<C-y><C-y><C-y>"));
+  EXPECT_EQ(r.ed.Text().substr(0, 9), "a\n b\n  c\n");
+}
+
 TEST(ReadOnly, EveryChangeIsTakenBack) {
   Options o;
   o.readOnly = true;
