@@ -77,8 +77,10 @@ scr::Event mouse(scr::MouseKind kind, int x, int y) {
   return ev;
 }
 
-// The event script: rounds of a jump, some moves, typing with corrections, a selection
-// cut and pasted elsewhere, and undo and redo.
+// The event script: rounds of a jump, some moves, typing with corrections, a line split
+// and joined, a selection cut and pasted elsewhere, a word copied to a line's end, and undo
+// and redo. The rounds keep lines at their usual lengths: joins that pile copies of a line
+// onto one line would measure the cost of copying megabyte lines instead.
 std::vector<scr::Event> script(int events) {
   std::mt19937 rng(2);
   std::vector<scr::Event> evs;
@@ -101,7 +103,10 @@ std::vector<scr::Event> script(int events) {
     for (int i = 0; i < 12; ++i) evs.push_back(rune(U'a' + rng() % 26));
     evs.push_back(key(scr::Key::Backspace));
     evs.push_back(key(scr::Key::Backspace));
+    // A line split and joined again (Delete at a line's end joins the next line).
     evs.push_back(key(scr::Key::Enter));
+    evs.push_back(key(scr::Key::Up));
+    evs.push_back(key(scr::Key::End));
     evs.push_back(key(scr::Key::Delete));
     for (int i = 0; i < 3; ++i) evs.push_back(key(scr::Key::Down, scr::kModShift));
     evs.push_back(rune(U'x', scr::kModCtrl));
