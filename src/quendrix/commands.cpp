@@ -6,31 +6,11 @@
 
 #include <algorithm>
 
+#include "quendrix/label.h"
+
 namespace quendrix {
 
 namespace scr = duzevavad::screen;
-
-namespace {
-
-std::u32string withoutAmp(std::string_view label) {
-  std::u32string t = FromUtf8(label), out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == U'&' && i + 1 < t.size()) ++i;
-    else if (t[i] == U'&') continue;
-    out += t[i];
-  }
-  return out;
-}
-
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
-char32_t hotOf(std::string_view label) {
-  size_t amp = label.find('&');
-  if (amp == std::string_view::npos || amp + 1 >= label.size()) return 0;
-  return lower(FromUtf8(label.substr(amp + 1))[0]);
-}
-
-}  // namespace
 
 // A framed box of centred lines over a row of buttons. Returns the chosen button's label
 // without "&", lowered, or "cancel" (Escape, or a screen failure, kept for Run).
@@ -39,7 +19,7 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
   if (nestedErr_) return "cancel";
   std::u32string t = FromUtf8(title);
   int total = 0;
-  for (auto b : buttons) total += static_cast<int>(withoutAmp(b).size()) + 7;
+  for (auto b : buttons) total += static_cast<int>(LabelText(b).size()) + 7;
   int w = std::max(static_cast<int>(t.size()) + 6, total + 4);
   for (const auto& l : lines) w = std::max(w, static_cast<int>(FromUtf8(l).size()) + 6);
   int h = static_cast<int>(lines.size()) + 6;
@@ -62,15 +42,15 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
       int at = put(x0 + x + 1, y0 + h - 2, U"< ", slot);
       at = label(at, y0 + h - 2, buttons[i], slot, kSlotDialogHot);
       put(at, y0 + h - 2, U" >", slot);
-      x += static_cast<int>(withoutAmp(buttons[i]).size()) + 7;
+      x += static_cast<int>(LabelText(buttons[i]).size()) + 7;
     }
     shadow(x0, y0, w, h);
     drawRef("F1=Help  Enter=Execute  Esc=Cancel  Tab=Next Field  Arrow=Next Item", false);
     scr_.ShowCursor(x0 + bx[static_cast<size_t>(focus)] + 1, y0 + h - 2, scr::Cursor::Hidden);
-    auto chosen = [&](int i) { return ToUtf8(withoutAmp(buttons[static_cast<size_t>(i)])); };
+    auto chosen = [&](int i) { return ToUtf8(LabelText(buttons[static_cast<size_t>(i)])); };
     auto idOf = [&](int i) {
       std::string id = chosen(i);
-      for (char& c : id) c = static_cast<char>(lower(static_cast<unsigned char>(c)));
+      for (char& c : id) c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
       return id;
     };
     if (auto f = scr_.Flush(); !f) {
@@ -89,12 +69,12 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
       if (ev.mouse != scr::MouseKind::Press || ev.y != y0 + h - 2) continue;
       for (int i = 0; i < n; ++i) {
         int c = ev.x - x0 - bx[static_cast<size_t>(i)] - 1;
-        if (c >= 0 && c < static_cast<int>(withoutAmp(buttons[static_cast<size_t>(i)]).size()) + 4) return idOf(i);
+        if (c >= 0 && c < static_cast<int>(LabelText(buttons[static_cast<size_t>(i)]).size()) + 4) return idOf(i);
       }
       continue;
     }
     std::string letters;
-    for (auto b : buttons) letters += static_cast<char>(hotOf(b));
+    for (auto b : buttons) letters += static_cast<char>(HotOf(b));
     ev = altLetter(ev, letters);
     switch (ev.key) {
       case scr::Key::Escape:
@@ -119,9 +99,9 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
     }
     if (ev.mod & scr::kModCtrl) continue;
     if (ev.rune == ' ') return idOf(focus);
-    char32_t c = lower(static_cast<char32_t>(ev.rune));
+    char32_t c = LowerAscii(static_cast<char32_t>(ev.rune));
     for (int i = 0; i < n; ++i)
-      if (hotOf(buttons[static_cast<size_t>(i)]) == c) return idOf(i);
+      if (HotOf(buttons[static_cast<size_t>(i)]) == c) return idOf(i);
   }
 }
 

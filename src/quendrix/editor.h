@@ -262,8 +262,6 @@ class Editor {
   duzevavad::Result<void> menuLoop(int a, bool open);
   void choose(const MenuItem& it);
   duzevavad::screen::Event altLetter(const duzevavad::screen::Event& ev, std::string_view letters);
-  bool canUndo() const { return CanUndo(); }
-  bool canRedo() const { return CanRedo(); }
   bool canPaste() const { return !clip_.empty() || opts_.clipboard != nullptr; }
 
   // Keys and mouse (keys.cpp).

@@ -7,16 +7,11 @@
 #include <utility>
 
 #include "duzevavad/base/io.h"
+#include "quendrix/label.h"
 
 namespace quendrix {
 
 namespace scr = duzevavad::screen;
-
-namespace {
-
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
-}  // namespace
 
 duzevavad::Result<void> Editor::Run() {
   // TODO(issue 20): offer crash recovery first, and keep recovery copies after each event.
@@ -92,7 +87,7 @@ bool Editor::editKey(const scr::Event& ev) {
   bool shift = ev.mod & scr::kModShift, ctrl = ev.mod & scr::kModCtrl, alt = ev.mod & scr::kModAlt;
   char32_t r = static_cast<char32_t>(ev.rune);
   if (ev.key == scr::Key::Rune && ctrl)
-    return keyMode() == KeyMode::WordStar ? ctrlKey(lower(r)) : modernCtrl(lower(r), shift);
+    return keyMode() == KeyMode::WordStar ? ctrlKey(LowerAscii(r)) : modernCtrl(LowerAscii(r), shift);
   switch (ev.key) {
     case scr::Key::Rune:
       if (!alt) {
@@ -100,7 +95,7 @@ bool Editor::editKey(const scr::Event& ev) {
         return true;
       }
       if (keyMode() == KeyMode::WordStar) return false;
-      if (lower(r) == U'x') {
+      if (LowerAscii(r) == U'x') {
         quitAfterAsk();
         return true;
       }
@@ -230,12 +225,12 @@ void Editor::prefixKey(char32_t prefix, const scr::Event& ev) {
   if (ev.key != scr::Key::Rune) return;
   char32_t r = static_cast<char32_t>(ev.rune);
   if (prefix == U'p') {
-    char32_t l = lower(r);
+    char32_t l = LowerAscii(r);
     if ((ev.mod & scr::kModCtrl) && l >= U'a' && l <= U'z') r = l - U'a' + 1;
     typeRune(r);
     return;
   }
-  char32_t c = lower(r);
+  char32_t c = LowerAscii(r);
   if (c >= U'0' && c <= U'3') {
     prefix == U'k' ? setMark(static_cast<int>(c - U'0')) : gotoMark(static_cast<int>(c - U'0'));
     return;
@@ -287,9 +282,7 @@ duzevavad::Result<void> Editor::mouse(const scr::Event& ev) {
         auto ms = menus();
         auto xs = titleXs(ms);
         for (size_t i = 0; i < ms.size(); ++i) {
-          int w = 0;
-          for (char c : ms[i].label) w += c != '&';
-          if (ev.x >= xs[i] && ev.x <= xs[i] + w + 1) return menuLoop(static_cast<int>(i), true);
+          if (ev.x >= xs[i] && ev.x <= xs[i] + LabelWidth(ms[i].label) + 1) return menuLoop(static_cast<int>(i), true);
         }
         return {};
       }

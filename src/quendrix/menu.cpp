@@ -4,37 +4,11 @@
 
 #include <algorithm>
 
+#include "quendrix/label.h"
+
 namespace quendrix {
 
 namespace scr = duzevavad::screen;
-
-namespace {
-
-// The hot letter of a label, lowered: the character after the first "&"; 0 for none.
-char32_t hotOf(std::string_view label) {
-  size_t amp = label.find('&');
-  if (amp == std::string_view::npos || amp + 1 >= label.size()) return 0;
-  std::u32string rest = FromUtf8(label.substr(amp + 1));
-  char32_t c = rest[0];
-  return c >= U'A' && c <= U'Z' ? c + 32 : c;
-}
-
-// The label without its "&" marks ("&&" shows one "&").
-std::u32string textOf(std::string_view label) {
-  std::u32string t = FromUtf8(label), out;
-  for (size_t i = 0; i < t.size(); ++i) {
-    if (t[i] == U'&' && i + 1 < t.size()) ++i;
-    else if (t[i] == U'&') continue;
-    out += t[i];
-  }
-  return out;
-}
-
-int widthOf(std::string_view label) { return static_cast<int>(textOf(label).size()); }
-
-char32_t lower(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
-
-}  // namespace
 
 std::vector<Editor::Menu> Editor::menus() const {
   MenuItem sep{"", "", "", "", true};
@@ -49,8 +23,8 @@ std::vector<Editor::Menu> Editor::menus() const {
         sep,
         {"E&xit", "", "Alt+X", "Leaves the editor", false, &Editor::cmdExit}}},
       {"&Edit",
-       {{"&Undo", "Alt+Bksp", "Ctrl+Z", "Takes back the last change", false, &Editor::Undo, &Editor::canUndo},
-        {"Re&do", "Shift+Alt+Bksp", "Ctrl+Y", "Puts back what Undo took", false, &Editor::Redo, &Editor::canRedo},
+       {{"&Undo", "Alt+Bksp", "Ctrl+Z", "Takes back the last change", false, &Editor::Undo, &Editor::CanUndo},
+        {"Re&do", "Shift+Alt+Bksp", "Ctrl+Y", "Puts back what Undo took", false, &Editor::Redo, &Editor::CanRedo},
         sep,
         {"Cu&t", "Shift+Del", "Ctrl+X", "Moves the selected text to the Clipboard", false, &Editor::Cut,
          &Editor::SelectionActive},
@@ -86,9 +60,9 @@ std::vector<int> Editor::titleXs(const std::vector<Menu>& ms) const {
   int x = 1;
   for (const Menu& m : ms) {
     xs.push_back(x);
-    x += widthOf(m.label) + 2;
+    x += LabelWidth(m.label) + 2;
   }
-  xs.back() = ui_.cols - widthOf(ms.back().label) - 3;
+  xs.back() = ui_.cols - LabelWidth(ms.back().label) - 3;
   return xs;
 }
 
@@ -113,7 +87,7 @@ std::string_view Editor::shortcut(const MenuItem& it) const {
 Editor::PullDown Editor::pullDown(const Menu& m, int titleX) const {
   int entry = 0;
   for (const MenuItem& it : m.items) {
-    int e = widthOf(it.label);
+    int e = LabelWidth(it.label);
     std::string_view sc = shortcut(it);
     if (!sc.empty()) e += static_cast<int>(sc.size()) + 3;
     entry = std::max(entry, e);
@@ -196,7 +170,7 @@ duzevavad::Result<void> Editor::menuLoop(int a, bool open) {
       int title = -1;
       for (int i = 0; i < n && ev.y == 0; ++i) {
         int x0 = xs[static_cast<size_t>(i)];
-        if (ev.x >= x0 && ev.x <= x0 + widthOf(ms[static_cast<size_t>(i)].label) + 1) title = i;
+        if (ev.x >= x0 && ev.x <= x0 + LabelWidth(ms[static_cast<size_t>(i)].label) + 1) title = i;
       }
       int item = -1;
       if (open) {
@@ -227,10 +201,10 @@ duzevavad::Result<void> Editor::menuLoop(int a, bool open) {
     }
 
     std::string letters;
-    for (const Menu& m : ms) letters += static_cast<char>(hotOf(m.label));
+    for (const Menu& m : ms) letters += static_cast<char>(HotOf(m.label));
     if (open)
       for (const MenuItem& it : items(a))
-        if (!it.sep) letters += static_cast<char>(hotOf(it.label));
+        if (!it.sep) letters += static_cast<char>(HotOf(it.label));
     ev = altLetter(ev, letters);
 
     switch (ev.key) {
@@ -246,8 +220,8 @@ duzevavad::Result<void> Editor::menuLoop(int a, bool open) {
         hi = first(a);
         continue;
       case scr::Key::F1: {
-        std::u32string topic = open ? textOf(items(a)[static_cast<size_t>(hi)].label)
-                                    : textOf(ms[static_cast<size_t>(a)].label) + U" menu";
+        std::u32string topic = open ? LabelText(items(a)[static_cast<size_t>(hi)].label)
+                                    : LabelText(ms[static_cast<size_t>(a)].label) + U" menu";
         helpFor(ToUtf8(topic));
         return {};
       }
@@ -279,10 +253,10 @@ duzevavad::Result<void> Editor::menuLoop(int a, bool open) {
         continue;
     }
     if (ev.mod & scr::kModCtrl) continue;
-    char32_t c = lower(static_cast<char32_t>(ev.rune));
+    char32_t c = LowerAscii(static_cast<char32_t>(ev.rune));
     if (!open || (ev.mod & scr::kModAlt)) {
       for (int i = 0; i < n; ++i) {
-        if (hotOf(ms[static_cast<size_t>(i)].label) != c) continue;
+        if (HotOf(ms[static_cast<size_t>(i)].label) != c) continue;
         a = i;
         open = true;
         hi = first(a);
@@ -291,7 +265,7 @@ duzevavad::Result<void> Editor::menuLoop(int a, bool open) {
       continue;
     }
     for (const MenuItem& it : items(a)) {
-      if (it.sep || hotOf(it.label) != c || !enabled(it)) continue;
+      if (it.sep || HotOf(it.label) != c || !enabled(it)) continue;
       choose(it);
       return {};
     }
@@ -304,9 +278,9 @@ int Editor::menuKey(const scr::Event& ev, bool& open) const {
   if ((ev.key == scr::Key::Escape || ev.key == scr::Key::F10) && ev.mod == 0) return 0;
   if (ev.key == scr::Key::Rune && (ev.mod & scr::kModAlt) && !(ev.mod & scr::kModCtrl)) {
     auto ms = menus();
-    char32_t c = lower(static_cast<char32_t>(ev.rune));
+    char32_t c = LowerAscii(static_cast<char32_t>(ev.rune));
     for (size_t i = 0; i < ms.size(); ++i) {
-      if (hotOf(ms[i].label) != c) continue;
+      if (HotOf(ms[i].label) != c) continue;
       open = true;
       return static_cast<int>(i);
     }

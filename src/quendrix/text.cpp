@@ -82,14 +82,6 @@ std::u32string LineRef::Str() const {
   for (size_t i = 0; i < s.size(); ++i) s[i] = p_->at(i);
   return s;
 }
-bool LineRef::operator==(const LineRef& o) const {
-  if (p_ == o.p_) return true;
-  if (Size() != o.Size()) return false;
-  for (size_t i = 0; i < Size(); ++i)
-    if (At(i) != o.At(i)) return false;
-  return true;
-}
-
 LineRef MakeLine(std::u32string_view text) {
   if (text.empty()) return LineRef();
   return LineBlock::Make(text);

@@ -34,7 +34,6 @@ class LineRef {
   // Code point i (i < Size()).
   char32_t At(size_t i) const;
   std::u32string Str() const;
-  bool operator==(const LineRef& o) const;
 
  private:
   friend class LineBlock;
@@ -66,8 +65,6 @@ class LineTable {
     for (const auto& c : d_->chunks)
       for (const LineRef& l : c->lines) f(l);
   }
-  // True when both tables are the same version (one is an unchanged copy of the other).
-  bool SameAs(const LineTable& o) const { return d_ == o.d_; }
 
  private:
   struct Chunk {
