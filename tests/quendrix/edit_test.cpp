@@ -78,6 +78,7 @@ TEST(Editing, ModernKeys) {
       {"marks are set and visited", "a\nb\nc", "<Down><Down><Right><C-k>1<C-Home><A-1>", "a\nb\nc", {1, 2}, false},
       {"an unset mark does nothing", "a\nb", "<Down><A-2>", "a\nb", {0, 1}, false},
       {"ctrl+k then an arrow cancels the prefix", "ab", "<C-k><Right>", "ab", {0, 0}, false},
+      {"f1 leaves a pending prefix pending", "a\nb", "<Down><C-k><F1><Esc>1<Up><A-1>", "a\nb", {0, 1}, false},
       {"ctrl+d moves right as in the other key set", "ab", "<C-d>", "ab", {1, 0}, false},
       {"pgdn and shift extend by a page", "a\nb\nc", "<S-PgDn>", "a\nb\nc", {0, 2}, false, "a\nb\n"},
       {"ctrl+shift+home selects back to the start", "ab\ncd", "<C-End><C-S-Home>", "ab\ncd", {0, 0}, false, "ab\n"},

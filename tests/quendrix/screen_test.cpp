@@ -37,6 +37,50 @@ TEST(Drawing, WindowDump) {
   EXPECT_EQ(r.scr.ShownCursor().shape, scr::Cursor::Block);
 }
 
+// A screen whose n-th flush fails.
+class FailingScreen final : public scr::Screen {
+ public:
+  FailingScreen(scr::testing::MemScreen& mem, int failAt) : mem_(mem), failAt_(failAt) {}
+  scr::Caps Caps() override { return mem_.Caps(); }
+  duzevavad::Result<void> Flush() override {
+    if (++flushes_ == failAt_) return duzevavad::Error(kGone);
+    return mem_.Flush();
+  }
+  duzevavad::Result<scr::Event> PollEvent() override { return mem_.PollEvent(); }
+  void SetCell(int x, int y, scr::Cell c) override { mem_.SetCell(x, y, c); }
+  void ShowCursor(int x, int y, scr::Cursor shape) override { mem_.ShowCursor(x, y, shape); }
+  scr::Dims Size() override { return mem_.Size(); }
+  static constexpr duzevavad::ErrorKind kGone{"terminal gone"};
+
+ private:
+  scr::testing::MemScreen& mem_;
+  int failAt_;
+  int flushes_ = 0;
+};
+
+TEST(Loop, ResizesRedrawAndScreenFailuresEndTheRun) {
+  Rig r("abc", {}, 40, 10);
+  r.scr.Resize(30, 8);
+  ASSERT_TRUE(r.Do("x"));
+  EXPECT_EQ(r.Row(7).substr(0, 9), " Quendrix");
+  EXPECT_EQ(r.Row(5), "│                            ↓");
+  // A flush failing in the editing loop, in the menus and in a message box ends the run
+  // with that error; the text stays.
+  const char* keys[] = {"y", "<Esc>y", "<F1>y"};
+  for (const char* k : keys) {
+    SCOPED_TRACE(k);
+    scr::testing::MemScreen mem(80, 25);
+    FailingScreen failing(mem, 2);
+    Editor ed(failing, nullptr, {});
+    ed.SetText("abc");
+    for (const auto& ev : Keys(k)) mem.Push(ev);
+    auto got = ed.Run();
+    ASSERT_FALSE(got);
+    EXPECT_TRUE(got.error().Is(FailingScreen::kGone));
+    EXPECT_EQ(ed.Text(), k[0] == 'y' ? "yabc" : "abc");
+  }
+}
+
 TEST(Drawing, SmallScreensAreLaidOutAsTwentyBySix) {
   Rig r("0\n1\n2\n3\n4", {}, 10, 4);
   ASSERT_TRUE(r.Do("<Down><Down><Down>"));
@@ -189,8 +233,13 @@ TEST(Mouse, TextScrollBarsAndMenus) {
   std::string text;
   for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
   Rig r(text);
-  ASSERT_TRUE(r.Do({Mouse(K::Press, 3, 3)}));
+  ASSERT_TRUE(r.Do("<C-k>"));
+  ASSERT_TRUE(r.Do({Mouse(K::Press, 3, 3)}));  // drops the pending prefix
   EXPECT_EQ(r.ed.Cursor(), (Editor::Pos{2, 1}));
+  ASSERT_TRUE(r.Do("1"));  // typed, not taken as a mark
+  EXPECT_TRUE(r.ed.Modified());
+  ASSERT_TRUE(r.Do("<C-z>"));
+  EXPECT_FALSE(r.ed.Modified());
   ASSERT_TRUE(r.Do({Mouse(K::Drag, 5, 3), Mouse(K::Release, 5, 3)}));
   EXPECT_EQ(r.ed.Selection(), "ne");
   ASSERT_TRUE(r.Do({Mouse(K::Press, 2, 5, scr::kModShift)}));  // Shift extends to a line selection
