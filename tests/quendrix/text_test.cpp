@@ -100,6 +100,8 @@ TEST(Columns, WidthsTabsAndIndexes) {
   EXPECT_TRUE(IsWord(U'\u00e9'));
   EXPECT_TRUE(IsWord(U'_'));
   EXPECT_FALSE(IsWord(U'-'));
+  EXPECT_TRUE(IsWord(U'\u0663'));   // ARABIC-INDIC DIGIT THREE
+  EXPECT_FALSE(IsWord(U'\u00bd'));  // a fraction is a number, not a digit
 }
 
 }  // namespace
