@@ -162,9 +162,9 @@ void Editor::drawWindow() {
 // by a 0 cell; tabs become spaces; control codes their code page 437 pictures.
 std::vector<char32_t> Editor::expand(int row, int upTo) const {
   std::vector<char32_t> cells;
-  const LineRef& l = line(row);
+  const Line& l = line(row);
   for (size_t i = 0; i < l.Size() && static_cast<int>(cells.size()) <= upTo; ++i) {
-    char32_t r = l.At(i);
+    char32_t r = l[i];
     if (r == U'\t') {
       cells.insert(cells.end(), static_cast<size_t>(Width(r, static_cast<int>(cells.size()), tabStop())), U' ');
       continue;

@@ -72,16 +72,16 @@ void Editor::move(int x, int y, bool extend) {
 }
 
 int Editor::snap(int row, int col) const {
-  const LineRef& l = line(row);
+  const Line& l = line(row);
   if (col < LineWidth(l, tabStop())) return ColIndex(l, col, tabStop()).col;
   return col;
 }
 
 int Editor::right() const {
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   IndexCol ic = ColIndex(l, cx_, tabStop());
   if (static_cast<size_t>(ic.index) >= l.Size()) return cx_ + 1;
-  return ic.col + Width(l.At(static_cast<size_t>(ic.index)), ic.col, tabStop());
+  return ic.col + Width(l[static_cast<size_t>(ic.index)], ic.col, tabStop());
 }
 
 void Editor::vertical(int n, bool extend) {
@@ -113,9 +113,9 @@ void Editor::scrollSide(int n) {
 }
 
 int Editor::firstNonBlank(int row) const {
-  const LineRef& l = line(row);
+  const Line& l = line(row);
   size_t i = 0;
-  while (i < l.Size() && (l.At(i) == U' ' || l.At(i) == U'\t')) ++i;
+  while (i < l.Size() && (l[i] == U' ' || l[i] == U'\t')) ++i;
   return IndexToCol(l, static_cast<int>(i), tabStop());
 }
 
@@ -124,23 +124,23 @@ Editor::Pos Editor::wordLeft() const {
   int i = std::min(ColIndex(line(y), cx_, tabStop()).index, static_cast<int>(line(y).Size()));
   // Back over non-word code points, crossing line starts.
   for (;;) {
-    while (i > 0 && !IsWord(line(y).At(static_cast<size_t>(i - 1)))) --i;
+    while (i > 0 && !IsWord(line(y)[static_cast<size_t>(i - 1)])) --i;
     if (i > 0) break;
     if (y == 0) return {0, 0};
     --y;
     i = static_cast<int>(line(y).Size());
   }
-  while (i > 0 && IsWord(line(y).At(static_cast<size_t>(i - 1)))) --i;
+  while (i > 0 && IsWord(line(y)[static_cast<size_t>(i - 1)])) --i;
   return {IndexToCol(line(y), i, tabStop()), y};
 }
 
 Editor::Pos Editor::wordRight() const {
   int y = cy_;
-  const LineRef* l = &line(y);
+  const Line* l = &line(y);
   size_t i = static_cast<size_t>(ColIndex(*l, cx_, tabStop()).index);
-  while (i < l->Size() && IsWord(l->At(i))) ++i;
+  while (i < l->Size() && IsWord((*l)[i])) ++i;
   for (;;) {
-    while (i < l->Size() && !IsWord(l->At(i))) ++i;
+    while (i < l->Size() && !IsWord((*l)[i])) ++i;
     if (i < l->Size()) break;
     if (y == lastLine()) return {LineWidth(*l, tabStop()), y};
     l = &line(++y);
@@ -165,7 +165,7 @@ void Editor::typeRune(char32_t r) {
   if (selNonEmpty()) deleteSel();
   sel_ = false;
   std::u32string s = padTo(cy_, cx_);
-  LineRef padded = MakeLine(s);
+  Line padded(s);
   size_t i = static_cast<size_t>(ColIndex(padded, cx_, tabStop()).index);
   if (over_ && i < s.size()) {
     s[i] = r;
@@ -195,10 +195,10 @@ void Editor::tab() {
 void Editor::enter() {
   if (selNonEmpty()) deleteSel();
   sel_ = false;
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   int i = std::min(ColIndex(l, cx_, tabStop()).index, static_cast<int>(l.Size()));
   int s = 0;
-  while (static_cast<size_t>(s) < l.Size() && l.At(static_cast<size_t>(s)) == U' ') ++s;
+  while (static_cast<size_t>(s) < l.Size() && l[static_cast<size_t>(s)] == U' ') ++s;
   std::u32string text = l.Str();
   int ind = std::min(i, s);
   std::u32string tail = std::u32string(static_cast<size_t>(ind), U' ') + text.substr(static_cast<size_t>(i));
@@ -232,7 +232,7 @@ void Editor::backspace() {
     return;
   }
   sel_ = false;
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   int w = LineWidth(l, tabStop());
   if (cx_ > 0 && cx_ > w) {
     --cx_;
@@ -260,7 +260,7 @@ void Editor::del() {
     return;
   }
   sel_ = false;
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   size_t i = static_cast<size_t>(ColIndex(l, cx_, tabStop()).index);
   if (i < l.Size()) {
     std::u32string s = l.Str();
@@ -277,13 +277,13 @@ void Editor::del() {
 
 void Editor::deleteWordRest() {
   sel_ = false;
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   size_t i = static_cast<size_t>(ColIndex(l, cx_, tabStop()).index);
   if (i >= l.Size()) return;
   size_t j = i;
-  while (j < l.Size() && IsWord(l.At(j))) ++j;
+  while (j < l.Size() && IsWord(l[j])) ++j;
   if (j == i) ++j;
-  while (j < l.Size() && l.At(j) == U' ') ++j;
+  while (j < l.Size() && l[j] == U' ') ++j;
   std::u32string s = l.Str();
   s.erase(i, j - i);
   setLine(cy_, s);
@@ -302,7 +302,7 @@ void Editor::cutLine() {
 
 void Editor::cutToEnd() {
   sel_ = false;
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   size_t i = static_cast<size_t>(ColIndex(l, cx_, tabStop()).index);
   std::u32string s = l.Str();
   clip_ = s.substr(std::min(i, s.size()));
@@ -328,7 +328,7 @@ Editor::LineRange Editor::selLines() const {
 }
 
 Editor::IndexRange Editor::selIndexes() const {
-  const LineRef& l = line(cy_);
+  const Line& l = line(cy_);
   return {ColIndex(l, std::min(ax_, cx_), tabStop()).index, ColIndex(l, std::max(ax_, cx_), tabStop()).index};
 }
 
@@ -383,14 +383,14 @@ void Editor::indent(int d) {
   LineRange r = ls ? selLines() : LineRange{cy_, cy_ + 1};
   int ts = tabStop();
   for (int y = r.first; y < r.end; ++y) {
-    const LineRef& l = line(y);
+    const Line& l = line(y);
     if (d > 0) {
       if (l.Size() == 0) continue;
       setLine(y, std::u32string(static_cast<size_t>(ts), U' ') + l.Str());
       continue;
     }
     size_t n = 0;
-    while (n < l.Size() && n < static_cast<size_t>(ts) && l.At(n) == U' ') ++n;
+    while (n < l.Size() && n < static_cast<size_t>(ts) && l[n] == U' ') ++n;
     if (n > 0) setLine(y, l.Str().substr(n));
   }
   if (!ls) {
@@ -492,7 +492,7 @@ std::u32string Editor::pasteText(bool& whole) {
 
 void Editor::insertText(std::u32string_view text) {
   std::u32string s = padTo(cy_, cx_);
-  size_t i = static_cast<size_t>(ColIndex(MakeLine(s), cx_, tabStop()).index);
+  size_t i = static_cast<size_t>(ColIndex(Line(s), cx_, tabStop()).index);
   std::u32string tail = s.substr(i);
   s.resize(i);
   std::vector<std::u32string> pieces{std::move(s)};

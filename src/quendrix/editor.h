@@ -168,7 +168,7 @@ class Editor {
   // Moves and edits (edit.cpp).
   void showCursor();
   int lastLine() const { return buf_->Lines() - 1; }
-  const LineRef& line(int y) const { return buf_->Line(y); }
+  const Line& line(int y) const { return buf_->At(y); }
   int tabStop() const { return tabStop_ <= 0 ? 8 : tabStop_; }
   void setLine(int y, std::u32string_view text);
   void insertLines(int at, const std::vector<std::u32string>& lines);

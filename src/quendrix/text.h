@@ -1,86 +1,22 @@
-// The menu editor's text: immutable lines of code points, a line table whose chunks are
-// shared between copies and copied only when written, and the buffer that holds the table
-// with its revision counter. Display columns of code points and the column helpers that
+// The menu editor's text: the buffer that holds a table of shared immutable lines with
+// its revision counter. Display columns of code points and the column helpers that
 // every editing operation uses live here too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
+
+#include "duzevavad/text/chunked_table.h"
+#include "duzevavad/text/line.h"
 
 namespace quendrix {
 
-class LineBlock;
-
-// A counted reference to an immutable line; the null reference is the empty line. Lines
-// are shared by the buffer and every undo snapshot, on the editor's one thread.
-class LineRef {
- public:
-  LineRef() = default;
-  LineRef(const LineRef& o) : p_(o.p_) { retain(); }
-  LineRef(LineRef&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  LineRef& operator=(LineRef o) noexcept {
-    std::swap(p_, o.p_);
-    return *this;
-  }
-  ~LineRef() { release(); }
-
-  // The number of code points.
-  size_t Size() const;
-  // Code point i (i < Size()).
-  char32_t At(size_t i) const;
-  std::u32string Str() const;
-
- private:
-  friend class LineBlock;
-  explicit LineRef(LineBlock* p) : p_(p) { retain(); }
-  void retain();
-  void release();
-  LineBlock* p_ = nullptr;
-};
-
-// Stores the code points of text in one block, one, two or four bytes each as the largest
-// code point needs, so that plain text costs about a byte a character.
-LineRef MakeLine(std::u32string_view text);
-
-// An ordered table of lines. Copies share everything; a write copies only the chunk of
-// lines it touches (and the small list of chunks), so a copy is a cheap snapshot.
-class LineTable {
- public:
-  LineTable();
-  size_t Size() const { return d_->total; }
-  const LineRef& operator[](size_t i) const;
-  void Set(size_t i, LineRef line);
-  // Inserts lines before line i (i == Size() appends).
-  void Insert(size_t i, std::vector<LineRef> lines);
-  // Removes lines first up to but not including end.
-  void Erase(size_t first, size_t end);
-  // Calls f with each line in order.
-  template <typename F>
-  void ForEach(F f) const {
-    for (const auto& c : d_->chunks)
-      for (const LineRef& l : c->lines) f(l);
-  }
-
- private:
-  struct Chunk {
-    std::vector<LineRef> lines;
-  };
-  struct Data {
-    std::vector<std::shared_ptr<Chunk>> chunks;
-    std::vector<size_t> starts;  // index of each chunk's first line
-    size_t total = 0;
-  };
-  Data& mut();
-  Chunk& mutChunk(size_t k);
-  std::pair<size_t, size_t> locate(size_t i) const;
-  void reindex(Data& d, size_t from);
-  std::shared_ptr<Data> d_;
-};
+using duzevavad::text::Line;
+// The lines of a text; copies are snapshots that share everything unchanged.
+using LineTable = duzevavad::text::ChunkedTable<Line>;
 
 // The text: at least one line, each stored line never changed in place; rev grows with
 // every change of a line or of the table.
@@ -92,7 +28,7 @@ class Buffer {
   explicit Buffer(std::string_view text);
 
   int Lines() const { return static_cast<int>(table_.Size()); }
-  const LineRef& Line(int i) const { return table_[static_cast<size_t>(i)]; }
+  const Line& At(int i) const { return table_[static_cast<size_t>(i)]; }
   // The lines joined with single line feeds, no line feed after the last.
   std::u32string String() const;
   uint64_t Rev() const { return rev_; }
@@ -122,10 +58,10 @@ struct IndexCol {
 };
 // The first code point whose span ends after column col, and its start column; at or past
 // the line's end, the line's length and total width.
-IndexCol ColIndex(const LineRef& line, int col, int tabStop);
+IndexCol ColIndex(const Line& line, int col, int tabStop);
 // The display column at which code point n starts.
-int IndexToCol(const LineRef& line, int n, int tabStop);
-int LineWidth(const LineRef& line, int tabStop);
+int IndexToCol(const Line& line, int n, int tabStop);
+int LineWidth(const Line& line, int tabStop);
 // A letter or digit in the Unicode sense, or the underscore.
 bool IsWord(char32_t r);
 
