@@ -43,6 +43,7 @@ Application:
 ~   korvane: +0\.1\.0\.1725.*, built \d{4}-\d\d-\d\d \d\d:\d\d
 Dependencies:
 ~   duzevavad: +\(workspace\).*
+~   quendrix: +\(workspace\).*
 ~   corrik: +\(workspace\).*
 exit: 0
 
