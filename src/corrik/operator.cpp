@@ -8,6 +8,7 @@
 #include "corrik/editor.h"
 #include "corrik/keys.h"
 #include "duzevavad/base/utf8.h"
+#include "duzevavad/text/paste.h"
 
 namespace corrik {
 namespace {
@@ -26,12 +27,6 @@ std::u32string leadingBlanks(const Line& l) {
   return l.Sub(0, i);
 }
 
-std::string toUtf8(std::u32string_view s) {
-  std::string out;
-  for (char32_t r : s) duzevavad::utf8::Append(out, r);
-  return out;
-}
-
 size_t utf8Size(std::u32string_view s) {
   size_t n = 0;
   for (char32_t r : s) n += r < 0x80 ? 1 : r < 0x800 ? 2 : r < 0x10000 ? 3 : 4;
@@ -47,20 +42,7 @@ std::u32string cleanClipboard(std::string_view bytes) {
     while (n > 0 && (static_cast<unsigned char>(bytes[n]) & 0xC0) == 0x80) --n;
     bytes = bytes.substr(0, n);
   }
-  std::u32string out;
-  while (!bytes.empty()) {
-    auto d = duzevavad::utf8::Decode(bytes);
-    bytes.remove_prefix(d.size);
-    char32_t r = d.rune;
-    if (r == '\r') {
-      if (!bytes.empty() && bytes[0] == '\n') bytes.remove_prefix(1);
-      r = '\n';
-    }
-    bool control = (r < 32 && r != '\t' && r != '\n') || (r >= 127 && r <= 159);
-    if (control || r == duzevavad::utf8::kReplacement) continue;
-    out += r;
-  }
-  return out;
+  return duzevavad::text::CleanPasted(bytes);
 }
 
 bool namedRegister(char32_t r) { return (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z'); }
@@ -241,7 +223,7 @@ void Editor::setReg(char32_t name, std::u32string text, bool linewise, bool yank
   if (clip_ && namedRegister(name)) return;
   regs_['"'] = reg;
   if (!clip_) return;
-  if (auto r = clip_->Set(toUtf8(reg.text)); !r && !clipWarned_) {
+  if (auto r = clip_->Set(duzevavad::utf8::EncodeAll(reg.text)); !r && !clipWarned_) {
     clipWarned_ = true;
     setMsg("The computer's clipboard can't be used: " + r.error().Text(), true);
   }

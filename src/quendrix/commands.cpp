@@ -17,11 +17,11 @@ namespace scr = duzevavad::screen;
 std::string Editor::msgBox(std::string_view title, const std::vector<std::string>& lines,
                            const std::vector<std::string_view>& buttons) {
   if (nestedErr_) return "cancel";
-  std::u32string t = FromUtf8(title);
+  std::u32string t = DecodeAll(title);
   int total = 0;
   for (auto b : buttons) total += static_cast<int>(LabelText(b).size()) + 7;
   int w = std::max(static_cast<int>(t.size()) + 6, total + 4);
-  for (const auto& l : lines) w = std::max(w, static_cast<int>(FromUtf8(l).size()) + 6);
+  for (const auto& l : lines) w = std::max(w, static_cast<int>(DecodeAll(l).size()) + 6);
   int h = static_cast<int>(lines.size()) + 6;
   int focus = 0;
   for (;;) {
@@ -31,8 +31,8 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
     box(x0, y0, w, h, t, kSlotDialog, kSlotDialog);
     put(x0, y0 + h - 4, U"\u251C" + std::u32string(static_cast<size_t>(w - 2), U'\u2500') + U"\u2524", kSlotDialog);
     for (size_t i = 0; i < lines.size(); ++i) {
-      int lw = static_cast<int>(FromUtf8(lines[i]).size());
-      put(x0 + (w - lw - 2) / 2 + 1, y0 + static_cast<int>(i) + 2, FromUtf8(lines[i]), kSlotDialog);
+      int lw = static_cast<int>(DecodeAll(lines[i]).size());
+      put(x0 + (w - lw - 2) / 2 + 1, y0 + static_cast<int>(i) + 2, DecodeAll(lines[i]), kSlotDialog);
     }
     std::vector<int> bx;
     int x = (w - total + 1) / 2;
@@ -47,7 +47,7 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
     shadow(x0, y0, w, h);
     drawRef("F1=Help  Enter=Execute  Esc=Cancel  Tab=Next Field  Arrow=Next Item", false);
     scr_.ShowCursor(x0 + bx[static_cast<size_t>(focus)] + 1, y0 + h - 2, scr::Cursor::Hidden);
-    auto chosen = [&](int i) { return ToUtf8(LabelText(buttons[static_cast<size_t>(i)])); };
+    auto chosen = [&](int i) { return EncodeAll(LabelText(buttons[static_cast<size_t>(i)])); };
     auto idOf = [&](int i) {
       std::string id = chosen(i);
       for (char& c : id) c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));

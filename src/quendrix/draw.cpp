@@ -116,7 +116,7 @@ void Editor::dim(int x, int y) {
 }
 
 int Editor::label(int x, int y, std::string_view text, int normalSlot, int hotSlot) {
-  std::u32string t = FromUtf8(text);
+  std::u32string t = DecodeAll(text);
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i] == U'&' && i + 1 < t.size()) {
       ++i;
@@ -144,7 +144,7 @@ void Editor::draw() {
 
 std::u32string Editor::title() const {
   if (file_.name.empty()) return opts_.readOnly ? U"Untitled (READ-ONLY)" : U"Untitled";
-  std::u32string name = FromUtf8(file_.name);
+  std::u32string name = DecodeAll(file_.name);
   size_t cut = name.find_last_of(U"/\\:");
   if (cut != std::u32string::npos) name = name.substr(cut + 1);
   for (char32_t& c : name) c = static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
@@ -237,11 +237,11 @@ void Editor::drawScrollBars() {
 void Editor::drawRef(std::string_view text, bool withPos) {
   int y = ui_.rows - 1;
   fill(0, y, ui_.cols, 1, U' ', kSlotRef);
-  put(1, y, FromUtf8(text), kSlotRef);
+  put(1, y, DecodeAll(text), kSlotRef);
   if (!withPos) return;
   char pos[32];
   snprintf(pos, sizeof pos, "%05d:%03d", cy_ + 1, cx_ + 1);
-  std::u32string p = FromUtf8(pos);
+  std::u32string p = DecodeAll(pos);
   int x = ui_.cols - static_cast<int>(p.size()) - 1;
   put(x, y, p, kSlotRef);
   put(x - 2, y, U"\u2502", kSlotRef);

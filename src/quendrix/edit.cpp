@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "duzevavad/base/utf8.h"
+#include "duzevavad/text/paste.h"
 
 namespace quendrix {
 
@@ -34,7 +35,7 @@ void Editor::SetText(std::string_view text) {
   resetUndo();
 }
 
-std::string Editor::Text() const { return ToUtf8(buf_->String()); }
+std::string Editor::Text() const { return EncodeAll(buf_->String()); }
 
 void Editor::showCursor() {
   if (cy_ < top_) top_ = cy_;
@@ -410,7 +411,7 @@ void Editor::gotoMark(int n) {
 
 std::string Editor::Selection() const {
   bool whole;
-  return ToUtf8(selText(whole));
+  return EncodeAll(selText(whole));
 }
 
 void Editor::Copy() {
@@ -442,21 +443,7 @@ static std::u32string cleanClipboard(std::string_view text) {
     }
     text = text.substr(0, end);
   }
-  std::u32string out;
-  std::u32string in = FromUtf8(text);
-  for (size_t i = 0; i < in.size(); ++i) {
-    char32_t c = in[i];
-    if (c == U'\r') {
-      out += U'\n';
-      if (i + 1 < in.size() && in[i + 1] == U'\n') ++i;
-      continue;
-    }
-    if (c == duzevavad::utf8::kReplacement) continue;
-    if (c < 32 && c != U'\t' && c != U'\n') continue;
-    if (c >= 127 && c <= 159) continue;
-    out += c;
-  }
-  return out;
+  return duzevavad::text::CleanPasted(text);
 }
 
 void Editor::clipboardFailed(const duzevavad::Error& err) {
@@ -469,7 +456,7 @@ void Editor::flushClip() {
   if (!clipOut_) return;
   clipOut_ = false;
   if (!opts_.clipboard) return;
-  auto r = opts_.clipboard->Set(ToUtf8(clip_));
+  auto r = opts_.clipboard->Set(EncodeAll(clip_));
   if (!r) clipboardFailed(r.error());
 }
 

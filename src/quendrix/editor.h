@@ -106,7 +106,7 @@ class Editor {
   bool CanUndo() const { return !undo_.undo.empty(); }
   bool CanRedo() const { return !undo_.redo.empty(); }
   bool Overstrike() const { return over_; }
-  std::string ClipboardText() const { return ToUtf8(clip_); }
+  std::string ClipboardText() const { return EncodeAll(clip_); }
   bool ClipboardLines() const { return clipLine_; }
   const std::string& Message() const { return ui_.message; }
   const Settings& CurrentSettings() const { return settings_; }

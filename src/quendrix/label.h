@@ -15,12 +15,12 @@ inline char32_t LowerAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 
 inline char32_t HotOf(std::string_view label) {
   size_t amp = label.find('&');
   if (amp == std::string_view::npos || amp + 1 >= label.size()) return 0;
-  return LowerAscii(FromUtf8(label.substr(amp + 1))[0]);
+  return LowerAscii(DecodeAll(label.substr(amp + 1))[0]);
 }
 
 // The label as shown: without its "&" marks ("&&" shows one "&").
 inline std::u32string LabelText(std::string_view label) {
-  std::u32string t = FromUtf8(label), out;
+  std::u32string t = DecodeAll(label), out;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i] == U'&' && i + 1 < t.size()) {
       out += t[++i];

@@ -112,7 +112,7 @@ void Editor::drawPullDown(const Menu& m, int titleX, int hi) {
     int hot = on ? (h ? kSlotMenuHiHot : kSlotMenuHot) : normal;
     fill(p.x + 1, y, p.w - 2, 1, U' ', normal);
     label(p.x + 2, y, it.label, normal, hot);
-    std::u32string sc = FromUtf8(shortcut(it));
+    std::u32string sc = DecodeAll(shortcut(it));
     put(p.x + p.w - 2 - static_cast<int>(sc.size()), y, sc, normal);
   }
   shadow(p.x, 1, p.w, p.h);
@@ -222,7 +222,7 @@ duzevavad::Result<void> Editor::menuLoop(int a, bool open) {
       case scr::Key::F1: {
         std::u32string topic = open ? LabelText(items(a)[static_cast<size_t>(hi)].label)
                                     : LabelText(ms[static_cast<size_t>(a)].label) + U" menu";
-        helpFor(ToUtf8(topic));
+        helpFor(EncodeAll(topic));
         return {};
       }
       case scr::Key::Up:

@@ -20,7 +20,7 @@ Buffer::Buffer(std::string_view text) {
   std::vector<Line> lines;
   for (;;) {
     size_t nl = text.find('\n');
-    lines.push_back(Line(FromUtf8(text.substr(0, nl))));
+    lines.push_back(Line(DecodeAll(text.substr(0, nl))));
     if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
     if (lines.size() == kLoadBatch) table_.Insert(table_.Size(), std::exchange(lines, {}));
@@ -105,24 +105,6 @@ bool IsWord(char32_t r) {
     default:
       return false;
   }
-}
-
-std::u32string FromUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    auto d = duzevavad::utf8::Decode(text);
-    out += d.rune;
-    text.remove_prefix(d.size);
-  }
-  return out;
-}
-
-std::string ToUtf8(std::u32string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) duzevavad::utf8::Append(out, c);
-  return out;
 }
 
 }  // namespace quendrix

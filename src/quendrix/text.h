@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "duzevavad/base/utf8.h"
 #include "duzevavad/text/chunked_table.h"
 #include "duzevavad/text/line.h"
 
@@ -66,7 +67,7 @@ int LineWidth(const Line& line, int tabStop);
 bool IsWord(char32_t r);
 
 // UTF-8 conversions at the editor's edges (invalid bytes become U+FFFD).
-std::u32string FromUtf8(std::string_view text);
-std::string ToUtf8(std::u32string_view text);
+using duzevavad::utf8::DecodeAll;
+using duzevavad::utf8::EncodeAll;
 
 }  // namespace quendrix

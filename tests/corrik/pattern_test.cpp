@@ -43,16 +43,6 @@ namespace {
 
 namespace utf8 = duzevavad::utf8;
 
-std::u32string decode(std::string_view s) {
-  std::u32string out;
-  while (!s.empty()) {
-    utf8::Decoded d = utf8::Decode(s);
-    out += d.rune;
-    s.remove_prefix(d.size);
-  }
-  return out;
-}
-
 // The line with each match between « and ».
 std::string marked(std::u32string_view line, const std::vector<Span>& spans) {
   std::string out;
@@ -79,7 +69,7 @@ void check(const Case& c) {
   SCOPED_TRACE(testing::Message() << "pattern " << c.pattern << " on " << c.line);
   auto p = compilePattern(c.pattern, c.ignoreCase);
   ASSERT_TRUE(p) << p.error().Text();
-  std::u32string line = decode(c.line);
+  std::u32string line = utf8::DecodeAll(c.line);
   EXPECT_EQ(marked(line, matchesIn(*p, line)), c.want);
 }
 

@@ -9,22 +9,6 @@ namespace {
 
 namespace utf8 = duzevavad::utf8;
 
-std::u32string decode(std::string_view s) {
-  std::u32string out;
-  while (!s.empty()) {
-    utf8::Decoded d = utf8::Decode(s);
-    out += d.rune;
-    s.remove_prefix(d.size);
-  }
-  return out;
-}
-
-std::string encode(std::u32string_view s) {
-  std::string out;
-  for (char32_t c : s) utf8::Append(out, c);
-  return out;
-}
-
 TEST(Replace, BadDelim) {
   const char32_t bad[] = {U'a', U'Z', U'5', U'\u00e9', U'\u0663', U' ', U'\t', U'\u3000', U'"', U'\\', U'|'};
   for (char32_t c : bad) EXPECT_TRUE(badDelim(c)) << static_cast<uint32_t>(c);
@@ -94,13 +78,13 @@ std::string replaced(std::string_view pattern, std::string_view line, std::strin
   auto p = compilePattern(pattern, false);
   EXPECT_TRUE(p);
   if (!p) return "";
-  std::u32string text = decode(line);
+  std::u32string text = utf8::DecodeAll(line);
   std::vector<Span> match;
   submatchesIn(*p, text, match, 1);
   EXPECT_FALSE(match.empty());
   std::u32string out;
   expandRep(parseRep(rep), text, match, out);
-  return encode(out);
+  return utf8::EncodeAll(out);
 }
 
 TEST(Replace, ExpandRep) {
@@ -155,7 +139,7 @@ TEST(Replace, OneReplacementManyMatches) {
   ASSERT_EQ(subs.size() % 3, 0u);
   std::u32string out;
   for (size_t i = 0; i < subs.size(); i += 3) expandRep(rep, line, std::span(subs).subspan(i, 3), out);
-  EXPECT_EQ(encode(out), "<1X><2><3Y>");
+  EXPECT_EQ(utf8::EncodeAll(out), "<1X><2><3Y>");
 }
 
 }  // namespace

@@ -74,4 +74,22 @@ size_t Count(std::string_view text) {
   return n;
 }
 
+std::u32string DecodeAll(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    Decoded d = Decode(text);
+    out += d.rune;
+    text.remove_prefix(d.size);
+  }
+  return out;
+}
+
+std::string EncodeAll(std::u32string_view runes) {
+  std::string out;
+  out.reserve(runes.size());
+  for (char32_t r : runes) Append(out, r);
+  return out;
+}
+
 }  // namespace duzevavad::utf8

@@ -28,4 +28,10 @@ bool Valid(std::string_view text);
 // The number of code points, counting each invalid byte as one.
 size_t Count(std::string_view text);
 
+// The code points of text, each invalid byte as kReplacement.
+std::u32string DecodeAll(std::string_view text);
+
+// The UTF-8 form of runes (kReplacement for values that are not code points).
+std::string EncodeAll(std::u32string_view runes);
+
 }  // namespace duzevavad::utf8

@@ -32,16 +32,6 @@ std::string encode(std::u32string_view text) {
   return out;
 }
 
-std::u32string decode(std::string_view text) {
-  std::u32string out;
-  while (!text.empty()) {
-    auto d = duzevavad::utf8::Decode(text);
-    out.push_back(d.rune);
-    text.remove_prefix(d.size);
-  }
-  return out;
-}
-
 bool blank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 }  // namespace
@@ -312,11 +302,11 @@ void Editor::walkHistory(bool back) {
   if (back) {
     if (histPos_ == 0) return;
     if (histPos_ == History.size()) saved_ = line_;
-    line_ = decode(History[--histPos_]);
+    line_ = duzevavad::utf8::DecodeAll(History[--histPos_]);
   } else {
     if (histPos_ >= History.size()) return;
     ++histPos_;
-    line_ = histPos_ == History.size() ? saved_ : decode(History[histPos_]);
+    line_ = histPos_ == History.size() ? saved_ : duzevavad::utf8::DecodeAll(History[histPos_]);
   }
   cursor_ = line_.size();
   redraw();

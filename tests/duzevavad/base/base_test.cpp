@@ -93,6 +93,9 @@ TEST(Utf8, DecodeRejectsWhatIsNotUtf8) {
   EXPECT_EQ(s, "\xf0\x9f\x98\x80\xc3\xa9");
   EXPECT_EQ(utf8::Count(s + "\xff"), 3u);
   EXPECT_FALSE(utf8::Valid("ok\xff"));
+  EXPECT_EQ(utf8::DecodeAll(s + "\xe2\x82"), (std::u32string{U'\U0001F600', U'\u00e9', utf8::kReplacement, utf8::kReplacement}));
+  EXPECT_EQ(utf8::EncodeAll(utf8::DecodeAll(s)), s);
+  EXPECT_EQ(utf8::EncodeAll(std::u32string{U'a', char32_t{0xD800}, char32_t{0x110000}}), "a\xef\xbf\xbd\xef\xbf\xbd");
 }
 
 TEST(BufferedReader, LinesAndBytesShareOneBuffer) {

@@ -6,6 +6,7 @@
 
 #include "duzevavad/text/chunked_table.h"
 #include "duzevavad/text/line.h"
+#include "duzevavad/text/paste.h"
 
 namespace duzevavad::text {
 namespace {
@@ -79,6 +80,22 @@ TEST(ChunkedTable, CopiesAreTheSameVersionUntilOneChanges) {
   t.Erase(0, 3);
   EXPECT_EQ(t.Size(), 0u);
   EXPECT_EQ(copy.Size(), 3u);
+}
+
+TEST(CleanPasted, LineEndsBecomeLineFeedsAndControlsGo) {
+  struct Case {
+    std::string_view bytes;
+    std::u32string want;
+  };
+  const Case cases[] = {
+      {"a\r\nb\rc\n", U"a\nb\nc\n"},
+      {"\r\r\n", U"\n\n"},
+      {"t\tab\x01\x1b[m\x7f", U"t\tab[m"},
+      {"\xc2\x85x\xc2\xa0", U"x\u00a0"},  // C1 control dropped, no-break space kept
+      {"bad\xff\xfe!", U"bad!"},              // invalid bytes decode to U+FFFD and go
+      {"\xef\xbf\xbd\xe4\xb8\xad", U"\u4e2d"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CleanPasted(c.bytes), c.want) << c.bytes;
 }
 
 }  // namespace
