@@ -157,7 +157,8 @@ class Expander {
         return;
       }
       case 'i':
-        for (int i = 0; i < 2; ++i) params_[i] = numberOf(params_[i]) + 1;
+        // Wraps like the arithmetic operators: the largest number plus one is the smallest.
+        for (int i = 0; i < 2; ++i) params_[i] = static_cast<int>(static_cast<unsigned>(numberOf(params_[i])) + 1u);
         return;
       case '!': push(popInt() == 0 ? 1 : 0); return;
       case '~': push(~popInt()); return;
