@@ -7,6 +7,7 @@
 
 #include "duzevavad/base/format.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/evaluate.h"
 #include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
@@ -32,13 +33,7 @@ struct Fixture {
       return list(path);
     };
   }
-  // "int N", "str TEXT", or "error TEXT".
-  std::string eval(std::string_view text) {
-    auto v = expr::Eval(text, *sh);
-    if (!v) return "error " + v.error().Text();
-    if (v->IsInt) return "int " + std::to_string(v->I);
-    return "str " + v->String();
-  }
+  std::string eval(std::string_view text) { return testing::Evaluate(text, *sh); }
 };
 
 struct Case {

@@ -3,6 +3,7 @@
 
 #include "duzevavad/hollin/testing/fake_disks.h"
 #include "korvane/shell/shell.h"
+#include "korvane/shell/testing/evaluate.h"
 #include "korvane/shell/testing/fake_platform.h"
 #include "korvane/shell/testing/script_reader.h"
 
@@ -30,12 +31,7 @@ struct Fixture {
     out.Clear();
   }
 
-  std::string eval(std::string_view text) {
-    auto v = expr::Eval(text, sh);
-    if (!v) return "error " + v.error().Text();
-    if (v->IsInt) return "int " + std::to_string(v->I);
-    return "str " + v->String();
-  }
+  std::string eval(std::string_view text) { return testing::Evaluate(text, sh); }
 };
 
 TEST(Devices, DeviceStreams) {
