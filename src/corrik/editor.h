@@ -25,6 +25,10 @@ using duzevavad::Error;
 using duzevavad::Result;
 using duzevavad::screen::Code;
 
+// The kind of the errors ex commands raise; an error's text is the whole message shown.
+inline const duzevavad::ErrorKind kExError{"ex command failed"};
+inline Error ExError(std::string text) { return Error(kExError, std::move(text)); }
+
 // Size and modification time of a file.
 struct FileInfo {
   int64_t size = 0;
@@ -105,6 +109,10 @@ class Editor {
   // Makes lines the whole text (one empty line when there are none): fresh
   // identities, no marks, cursor at the start, no undo history, not modified.
   void Install(std::vector<Line> lines);
+
+  // Makes name the editor's file and reads it; a missing file starts a new text. A
+  // failure other than a missing file changes nothing and is returned.
+  Result<void> Open(std::string_view name);
 
   void SetClipboard(Clipboard* clip) { clip_ = clip; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -229,6 +237,19 @@ class Editor {
   bool toggleCase(int64_t n);
   void shift(int64_t first, int64_t last, int64_t times, bool right);
   void repeat(int64_t n);
+
+  // files.cpp: reading and writing files. Line numbers are the ex command line's: 1 is
+  // the first line; for readFile, 0 puts the lines above the first.
+  Result<void> write(int64_t first, int64_t last, int addrCount, std::string_view name, bool bang);
+  Result<void> edit(std::string_view name, bool bang);
+  Result<void> readFile(int64_t last, std::string_view name);
+
+  // escape.cpp: shell escapes and filters through the Shell, same line numbering.
+  Result<void> bang(int64_t first, int64_t last, int addrCount, std::string_view arg,
+                    std::vector<std::u32string>& output);
+  Result<void> readCommand(int64_t last, std::string_view arg);
+  Result<void> writeToCommand(int64_t first, int64_t last, int addrCount, std::string_view arg);
+  Result<void> runShell();
 
   // insert.cpp
   void insert(int64_t n, char32_t kind);

@@ -1,7 +1,5 @@
 // Menu and key actions that ask questions or reach beyond the text: the message box they
-// ask with, New and Exit with their save question, the About box, and the actions whose
-// dialogs (files, printing, search, settings, help) are not built yet. Each of those says
-// so in a message box and changes nothing.
+// ask with, New and Exit with their save question, and the About box.
 #include "quendrix/editor.h"
 
 #include <algorithm>
@@ -131,30 +129,5 @@ void Editor::cmdAbout() {
           "built into the korvane command interpreter."},
          {"OK"});
 }
-
-// TODO(issue 20): the file dialog, loading, saving and printing.
-void Editor::cmdOpen() {
-  if (askSave()) notBuilt("Open", "Opening files");
-}
-void Editor::cmdSave() { notBuilt("Save", "Saving files"); }
-void Editor::cmdSaveAs() { notBuilt("Save As", "Saving files"); }
-void Editor::cmdPrint() { notBuilt("Print", "Printing"); }
-
-// TODO(issue 20): find, replace and go to line.
-void Editor::gotoDialog() { notBuilt("Go To Line", "Going to a line by number"); }
-void Editor::findDialog() { notBuilt("Find", "Finding text"); }
-void Editor::repeatFind() { notBuilt("Find", "Finding text"); }
-void Editor::findPrevious() { notBuilt("Find", "Finding text"); }
-void Editor::replaceDialog() { notBuilt("Replace", "Replacing text"); }
-
-// TODO(issue 20): the Display and Keys dialogs and the settings they save.
-void Editor::displayDialog() { notBuilt("Display", "Changing colours, scroll bars and tab stops"); }
-void Editor::keysDialog() { notBuilt("Keys", "Choosing the key set"); }
-
-// TODO(issue 20): the help viewer and its topics.
-void Editor::helpFor(std::string_view topic) { notBuilt("Help", "Help on " + std::string(topic)); }
-void Editor::helpGettingStarted() { helpFor("Getting Started"); }
-void Editor::helpKeyboard() { helpFor("Keyboard"); }
-void Editor::helpKeyCodes() { helpFor("Key Codes"); }
 
 }  // namespace quendrix

@@ -279,7 +279,7 @@ class Editor {
   void quitAfterAsk();
   KeyMode keyMode() const { return settings_.keys; }
 
-  // Actions that open dialogs, files, searches, settings or help (later.cpp).
+  // Actions that open dialogs, files, searches, settings or help (commands.cpp and the files named for them).
   void cmdNew();
   void cmdOpen();
   void cmdSave();
@@ -298,6 +298,8 @@ class Editor {
   void helpKeyCodes();
   void cmdAbout();
   void helpFor(std::string_view topic);
+  // The Open (open true) or Save As file dialog: the chosen host path, or "" when cancelled.
+  std::string fileDialog(bool open);
   bool askSave();
   void notBuilt(std::string_view title, std::string_view what);
   std::string msgBox(std::string_view title, const std::vector<std::string>& lines,

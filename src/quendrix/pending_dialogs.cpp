@@ -1,0 +1,21 @@
+// Placeholders for the dialogs being built (file dialog, find, replace, go to line,
+// Display and Keys). Each says plainly that it is not available and changes nothing.
+// TODO(issue 20): replaced by the dialog system; this file then goes.
+#include "quendrix/editor.h"
+
+namespace quendrix {
+
+std::string Editor::fileDialog(bool /*open*/) {
+  notBuilt("File", "Choosing a file");
+  return "";
+}
+
+void Editor::gotoDialog() { notBuilt("Go To Line", "Going to a line by number"); }
+void Editor::findDialog() { notBuilt("Find", "Finding text"); }
+void Editor::repeatFind() { notBuilt("Find", "Finding text"); }
+void Editor::findPrevious() { notBuilt("Find", "Finding text"); }
+void Editor::replaceDialog() { notBuilt("Replace", "Replacing text"); }
+void Editor::displayDialog() { notBuilt("Display", "Changing colours, scroll bars and tab stops"); }
+void Editor::keysDialog() { notBuilt("Keys", "Choosing the key set"); }
+
+}  // namespace quendrix
