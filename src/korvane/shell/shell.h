@@ -375,6 +375,13 @@ class Shell final : public expr::Env {
   // and ";". Callers append the version.
   std::string fullSpec(const spec::Spec& s) const;
 
+  // Runs the vi editor on the console with the named file ("" for a new text); sets the
+  // status.
+  void vi(std::string_view name);
+  // Runs the menu editor on the terminal with the named file ("" for an untitled text);
+  // sets the status.
+  void quendrix(std::string_view name);
+
   // A number of 512-byte blocks as SET PROCESS/UNITS shows sizes: the number itself, or
   // bytes with a binary unit (0.50KB, 1KB, 1.46MB).
   std::string units(int64_t blocks) const;
