@@ -430,6 +430,9 @@ class Shell final : public expr::Env {
   bool unitsBlocks = false;
   // Set by a Ctrl-C. Every copy made by clone shares its source's flag.
   std::atomic<bool>& interrupted = interruptFlag_;
+  // Set by a command that has already handled its own failure by branching to an
+  // /ERROR label: the failing status stays in $STATUS, and ON does not react to it.
+  bool failureHandled = false;
   // Names defined with an abbreviation mark, and the least number of characters that
   // still name them. Changed through setAbbreviation and forgetAbbreviation, which keep
   // the index that lookups use.
