@@ -14,6 +14,7 @@
 
 #include "duzevavad/base/result.h"
 #include "duzevavad/screen/screen.h"
+#include "quendrix/dialog.h"
 #include "quendrix/host.h"
 #include "quendrix/text.h"
 
@@ -302,8 +303,19 @@ class Editor {
   std::string fileDialog(bool open);
   bool askSave();
   void notBuilt(std::string_view title, std::string_view what);
+
+  // Dialogs (dialog.cpp).
+  // A message box of centred lines over a row of buttons: the chosen button's id.
   std::string msgBox(std::string_view title, const std::vector<std::string>& lines,
                      const std::vector<std::string_view>& buttons);
+  // Runs the dialog over the redrawn editor: the id of the button or key that ended it,
+  // or "cancel" after a screen failure (kept in nestedErr_ for Run).
+  std::string runDialog(Dialog& d);
+  Pos dialogAt(const Dialog& d) const;
+  void drawDialog(const Dialog& d);
+  void dialogCursor(const Dialog& d);
+  std::optional<std::string> dialogKey(Dialog& d, const duzevavad::screen::Event& ev);
+  std::optional<std::string> dialogMouse(Dialog& d, const duzevavad::screen::Event& ev);
 
   duzevavad::screen::Screen& scr_;
   Files* files_;
