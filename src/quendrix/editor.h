@@ -68,6 +68,9 @@ struct Theme {
 };
 
 class Editor {
+  // Tests reach dialogs directly through it.
+  friend struct EditorProbe;
+
  public:
   // A new editor over an empty text. files may be null.
   Editor(duzevavad::screen::Screen& scr, Files* files, Options opts);

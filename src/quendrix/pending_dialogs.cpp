@@ -5,11 +5,6 @@
 
 namespace quendrix {
 
-std::string Editor::fileDialog(bool /*open*/) {
-  notBuilt("File", "Choosing a file");
-  return "";
-}
-
 void Editor::gotoDialog() { notBuilt("Go To Line", "Going to a line by number"); }
 void Editor::findDialog() { notBuilt("Find", "Finding text"); }
 void Editor::repeatFind() { notBuilt("Find", "Finding text"); }
