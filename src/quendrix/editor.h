@@ -320,6 +320,32 @@ class Editor {
   std::optional<std::string> dialogKey(Dialog& d, const duzevavad::screen::Event& ev);
   std::optional<std::string> dialogMouse(Dialog& d, const duzevavad::screen::Event& ev);
 
+  // Find, replace and go to line (find.cpp).
+  struct FindState {
+    std::u32string what;
+    std::u32string to;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool used = false;  // a search text has been set by a dialog or taken from the text
+  };
+  struct Match {
+    int line;
+    int index;  // code point index
+  };
+  bool selInLine() const { return selNonEmpty() && ay_ == cy_; }
+  int cursorIndex() const;
+  bool matchAt(const std::u32string& line, int i) const;
+  std::u32string wordAt() const;
+  std::optional<Match> search(bool stepOver) const;
+  std::optional<Match> searchPrev() const;
+  void selectMatch(Match m);
+  void findNext();
+  Dialog searchBox(bool replace);
+  void takeOptions(Dialog& d);
+  int changeAll();
+  void verify();
+  void notFound();
+
   duzevavad::screen::Screen& scr_;
   Files* files_;
   Options opts_;
@@ -347,6 +373,7 @@ class Editor {
   bool clipOut_ = false;
   bool clipWarned_ = false;
   Drag drag_ = Drag::None;
+  FindState find_;
   // A screen error seen inside a nested loop (a message box), passed up to Run.
   std::optional<duzevavad::Error> nestedErr_;
 };

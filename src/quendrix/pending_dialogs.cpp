@@ -5,11 +5,6 @@
 
 namespace quendrix {
 
-void Editor::gotoDialog() { notBuilt("Go To Line", "Going to a line by number"); }
-void Editor::findDialog() { notBuilt("Find", "Finding text"); }
-void Editor::repeatFind() { notBuilt("Find", "Finding text"); }
-void Editor::findPrevious() { notBuilt("Find", "Finding text"); }
-void Editor::replaceDialog() { notBuilt("Replace", "Replacing text"); }
 void Editor::displayDialog() { notBuilt("Display", "Changing colours, scroll bars and tab stops"); }
 void Editor::keysDialog() { notBuilt("Keys", "Choosing the key set"); }
 

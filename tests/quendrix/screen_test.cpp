@@ -189,7 +189,7 @@ TEST(Menus, KeysInTheMenuBarAndTheActionsTheyReach) {
       {"<A-e>a<Del>", 2, "│ ", ""},
       {"<S-Right><A-e>t", 2, "│bc", "bc"},
       {"<A-f>n", 1, " Untitled ", ""},
-      {"<A-s>f", -1, "Finding text is not available in this version yet.", "abc"},
+      {"<A-s>f", 9, "│ Find What:  │abc ", "abc"},
       {"<A-o>k", -1, "Choosing the key set is not available in this version yet.", "abc"},
       {"<F1>", -1, "Help on Getting Started is not available in this version yet.", "abc"},
       {"<A-e><F1>", -1, "Help on Undo is not available in this version yet.", "abc"},
