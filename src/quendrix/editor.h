@@ -62,6 +62,11 @@ using Palette = std::array<SlotColors, kSlots>;
 // The palette made from a text colour and a background colour.
 Palette EditPalette(duzevavad::screen::Color text, duzevavad::screen::Color back);
 
+// The settings text ("[Quendrix]" and Key=Value lines) read from the defaults: unknown
+// keys, lines without "=" and bad values are skipped; later lines win.
+Settings ParseSettings(std::string_view text);
+std::string EncodeSettings(const Settings& s);
+
 struct Theme {
   int colors = 16;  // 0: no colours
   Palette pal{};
@@ -345,6 +350,12 @@ class Editor {
   int changeAll();
   void verify();
   void notFound();
+
+  // Settings (settings.cpp).
+  void loadSettings();
+  void saveSettings();
+  // Changes the tab-stop distance, keeping the cursor and anchor on their characters.
+  void setTabStops(int n);
 
   duzevavad::screen::Screen& scr_;
   Files* files_;

@@ -190,7 +190,7 @@ TEST(Menus, KeysInTheMenuBarAndTheActionsTheyReach) {
       {"<S-Right><A-e>t", 2, "│bc", "bc"},
       {"<A-f>n", 1, " Untitled ", ""},
       {"<A-s>f", 9, "│ Find What:  │abc ", "abc"},
-      {"<A-o>k", -1, "Choosing the key set is not available in this version yet.", "abc"},
+      {"<A-o>k", 10, "(•) Modern: Ctrl+N", "abc"},
       {"<F1>", -1, "Help on Getting Started is not available in this version yet.", "abc"},
       {"<A-e><F1>", -1, "Help on Undo is not available in this version yet.", "abc"},
       {"<Esc><Right><Right><Right><F1>", -1, "Help on Options menu is not available in this version yet.", "abc"},
