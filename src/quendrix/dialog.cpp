@@ -3,8 +3,7 @@
 #include "quendrix/dialog.h"
 
 #include <algorithm>
-
-#include <utf8proc.h>
+#include <cassert>
 
 #include "quendrix/editor.h"
 #include "quendrix/label.h"
@@ -19,8 +18,6 @@ constexpr std::string_view kDialogRef = "F1=Help  Enter=Execute  Esc=Cancel  Tab
 
 int len(const std::u32string& s) { return static_cast<int>(s.size()); }
 int count(const std::vector<std::string>& v) { return static_cast<int>(v.size()); }
-
-char32_t lower(char32_t c) { return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c))); }
 
 // After a used key: the selection of the whole text is gone and the shown part follows
 // the cursor.
@@ -37,7 +34,10 @@ void textKey(Item& f, const scr::Event& ev) {
   switch (ev.key) {
     case scr::Key::Rune:
       if (ev.mod & scr::kModCtrl) return;
-      if (f.selAll) f.text.clear(), f.cur = 0;
+      if (f.selAll) {
+        f.text.clear();
+        f.cur = 0;
+      }
       if (f.maxLen <= 0 || len(f.text) < f.maxLen) f.text.insert(static_cast<size_t>(f.cur++), 1, static_cast<char32_t>(ev.rune));
       break;
     case scr::Key::Backspace:
@@ -86,11 +86,11 @@ void listKey(Item& l, const scr::Event& ev) {
   switch (ev.key) {
     case scr::Key::Rune: {
       if (ev.mod & (scr::kModCtrl | scr::kModAlt)) return;
-      char32_t c = lower(static_cast<char32_t>(ev.rune));
+      char32_t c = Lower(static_cast<char32_t>(ev.rune));
       for (int k = 1; k <= n; ++k) {
         int i = (l.pick + k) % n;
         std::u32string e = DecodeAll(l.list[static_cast<size_t>(i)]);
-        if (!e.empty() && lower(e[0]) == c) {
+        if (!e.empty() && Lower(e[0]) == c) {
           setPick(l, i);
           return;
         }
@@ -112,12 +112,7 @@ void listKey(Item& l, const scr::Event& ev) {
 void focusOn(Dialog& d, int i, bool selectField) {
   d.focus = i;
   Item& it = d.items[static_cast<size_t>(i)];
-  if (selectField && it.kind == ItemKind::Field) {
-    it.selAll = true;
-    it.cur = len(it.text);
-    follow(it);
-    it.selAll = true;
-  }
+  if (selectField && it.kind == ItemKind::Field) it.SetText(std::u32string(it.text), true);
 }
 
 // The next (dir 1) or previous (dir -1) focusable item, wrapping.
@@ -135,11 +130,25 @@ int stepFocus(const Dialog& d, int from, int dir) {
 
 std::string ButtonId(std::string_view label) {
   std::u32string t = LabelText(label);
-  for (char32_t& c : t) c = lower(c);
+  for (char32_t& c : t) c = Lower(c);
   return EncodeAll(t);
 }
 
+std::string TrimSpaces(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
 std::string Item::Text() const { return EncodeAll(text); }
+
+void Item::SetText(std::u32string_view t, bool selected) {
+  text = std::u32string(t);
+  cur = len(text);
+  off = 0;
+  follow(*this);
+  selAll = selected;
+}
 
 std::u32string Item::Hots() const {
   std::u32string hots;
@@ -187,7 +196,8 @@ void Dialog::Buttons(const std::vector<std::string_view>& labels) {
 Item& Dialog::Get(std::string_view id) {
   for (Item& it : items)
     if (it.id == id) return it;
-  return items.front();  // every caller asks for an id it added
+  assert(false && "every caller asks for an id it added");
+  return items.front();
 }
 
 Item& Dialog::AddLabel(int x, int y, std::string_view label) {
@@ -207,11 +217,7 @@ Item& Dialog::AddField(std::string_view id, int x, int y, int w, int maxLen, std
   it.y = y;
   it.w = w;
   it.maxLen = maxLen;
-  it.text = std::u32string(text);
-  it.cur = len(it.text);
-  it.selAll = true;
-  follow(it);
-  it.selAll = true;
+  it.SetText(text, true);
   items.push_back(std::move(it));
   return items.back();
 }

@@ -36,6 +36,9 @@ struct Item {
   std::function<bool()> onEnter;   // true: Enter was used up
 
   std::string Text() const;
+  // Replaces a field's text, with the cursor at its end (shown) and the whole text
+  // selected or not.
+  void SetText(std::u32string_view t, bool selected);
   bool Focusable() const { return kind != ItemKind::Label; }
   // The lowered hot letters: each option's for option buttons, the label's otherwise.
   std::u32string Hots() const;
@@ -68,5 +71,7 @@ struct Dialog {
 
 // The button id of a label: without "&", lowered ("&Yes" gives "yes").
 std::string ButtonId(std::string_view label);
+// The text without the spaces around it, as typed names and numbers are read.
+std::string TrimSpaces(std::string_view s);
 
 }  // namespace quendrix

@@ -3,8 +3,6 @@
 // picking entries.
 #include <algorithm>
 
-#include <utf8proc.h>
-
 #include "quendrix/editor.h"
 #include "quendrix/path.h"
 
@@ -18,7 +16,7 @@ constexpr size_t kDirTail = 57;
 
 std::u32string loweredName(const std::string& s) {
   std::u32string t = DecodeAll(s);
-  for (char32_t& c : t) c = static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
+  for (char32_t& c : t) c = Lower(c);
   return t;
 }
 
@@ -27,20 +25,7 @@ void sortByLowered(std::vector<std::string>& names) {
                    [](const std::string& a, const std::string& b) { return loweredName(a) < loweredName(b); });
 }
 
-std::string trimSpaces(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 bool hasWild(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-
-void setField(Item& f, std::string_view text, bool selected) {
-  f.text = DecodeAll(text);
-  f.cur = static_cast<int>(f.text.size());
-  f.off = f.w > 0 && f.cur >= f.w ? f.cur - f.w + 1 : 0;
-  f.selAll = selected;
-}
 
 }  // namespace
 
@@ -114,7 +99,7 @@ std::string Editor::fileDialog(bool open) {
   // wildcard filter is shown instead and the dialog stays.
   std::string accepted;
   auto accept = [&](std::string_view typed) -> bool {
-    std::string name = trimSpaces(typed);
+    std::string name = TrimSpaces(typed);
     if (name.empty()) return false;
     if (name.size() >= 4 && name.compare(0, 2, "[-") == 0 && name.compare(name.size() - 2, 2, "-]") == 0)
       name = name.substr(2, name.size() - 4) + ":\\";
@@ -129,11 +114,11 @@ std::string Editor::fileDialog(bool open) {
         return true;
       }
       dir = paths.Clean(name);
-      if (open) setField(field, spec, true);
+      if (open) field.SetText(DecodeAll(spec), true);
     } else {
       dir = paths.Dir(name);
       spec = base;
-      setField(field, spec, true);
+      field.SetText(DecodeAll(spec), true);
     }
     fillLists();
     return false;
@@ -142,7 +127,7 @@ std::string Editor::fileDialog(bool open) {
   if (open) {
     d.Get("files").onPick = [&] {
       Item& l = d.Get("files");
-      setField(d.Get("name"), l.list[static_cast<size_t>(l.pick)], false);
+      d.Get("name").SetText(DecodeAll(l.list[static_cast<size_t>(l.pick)]), false);
     };
     d.Get("files").onEnter = [&] {
       Item& l = d.Get("files");

@@ -4,26 +4,13 @@
 // searches wrap round the end of the text.
 #include <algorithm>
 
-#include <utf8proc.h>
-
 #include "quendrix/editor.h"
 
 namespace quendrix {
 
 namespace {
 
-char32_t lower(char32_t c) {
-  if (c < 128) return c >= U'A' && c <= U'Z' ? c + 32 : c;
-  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c)));
-}
-
 int len(const std::u32string& s) { return static_cast<int>(s.size()); }
-
-std::string trimSpaces(std::string_view s) {
-  size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
 
 }  // namespace
 
@@ -38,7 +25,7 @@ bool Editor::matchAt(const std::u32string& l, int i) const {
   if (n == 0 || i < 0 || i + n > len(l)) return false;
   for (int k = 0; k < n; ++k) {
     char32_t a = l[static_cast<size_t>(i + k)], b = p[static_cast<size_t>(k)];
-    if (a != b && (find_.matchCase || lower(a) != lower(b))) return false;
+    if (a != b && (find_.matchCase || Lower(a) != Lower(b))) return false;
   }
   if (find_.wholeWord) {
     if (i > 0 && IsWord(l[static_cast<size_t>(i - 1)])) return false;
@@ -228,7 +215,7 @@ int Editor::changeAll() {
   if (plen == 0) return 0;
   // The pattern's first code point, lowered when case does not matter, screens the
   // candidates before the full test.
-  const char32_t first = find_.matchCase ? p[0] : lower(p[0]);
+  const char32_t first = find_.matchCase ? p[0] : Lower(p[0]);
   int count = 0;
   std::u32string l, out;
   for (int y = 0; y < buf_->Lines(); ++y) {
@@ -237,7 +224,7 @@ int Editor::changeAll() {
     out.clear();
     while (i < n) {
       char32_t c = l[static_cast<size_t>(i)];
-      if ((c == first || (!find_.matchCase && lower(c) == first)) && matchAt(l, i)) {
+      if ((c == first || (!find_.matchCase && Lower(c) == first)) && matchAt(l, i)) {
         if (found == 0) out.assign(l, 0, static_cast<size_t>(i));
         out += find_.to;
         i += plen;
@@ -322,7 +309,7 @@ void Editor::gotoDialog() {
       continue;
     }
     if (id != "ok") return;
-    std::string t = trimSpaces(d.Get("line").Text());
+    std::string t = TrimSpaces(d.Get("line").Text());
     int lines = buf_->Lines();
     bool digits = !t.empty() && t.size() <= 9 && t.find_first_not_of("0123456789") == std::string::npos;
     int n = digits ? std::stoi(t) : 0;

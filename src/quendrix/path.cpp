@@ -3,8 +3,6 @@
 
 #include <vector>
 
-#include <utf8proc.h>
-
 #include "quendrix/text.h"
 
 namespace quendrix {
@@ -17,11 +15,9 @@ constexpr bool kHostBackslash = true;
 constexpr bool kHostBackslash = false;
 #endif
 
-char32_t lower(char32_t c) { return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c))); }
-
 std::u32string lowered(std::string_view s) {
   std::u32string t = DecodeAll(s);
-  for (char32_t& c : t) c = lower(c);
+  for (char32_t& c : t) c = Lower(c);
   return t;
 }
 
