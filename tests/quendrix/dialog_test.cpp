@@ -77,5 +77,66 @@ TEST(MessageBox, AboutBox) {
   EXPECT_EQ(r.Row(10), "│    │                    < OK >                     │     ░");
 }
 
+// The Display dialog (corner at (10, 3)) and the Keys dialog (corner at (9, 6)) on 80 x 25.
+TEST(Dialogs, ListKeysAndTheMouse) {
+  const struct {
+    std::vector<scr::Event> events;
+    int fg;
+    bool bars;
+    int tabs;
+  } kCases[] = {
+      {Keys("<A-o>d<A-f>b<Enter>"), 9, true, 8},  // the next entry after White starting with b
+      {Keys("<A-o>d<A-f>bb<Enter>"), 10, true, 8},
+      {Keys("<A-o>d<A-f>y<Enter>"), 14, true, 8},
+      {Keys("<A-o>d<A-f>q<Enter>"), 7, true, 8},
+      {Keys("<A-o>d<A-f><Home><Up><Enter>"), 0, true, 8},
+      {Keys("<A-o>d<A-f><End><Down><PgUp><Enter>"), 10, true, 8},
+      {Keys("<A-o>d<A-f><Home><PgDn><PgDn><PgDn><PgDn><Enter>"), 15, true, 8},
+      {Keys("<A-o>d<A-s><Enter>"), 7, false, 8},
+      {Keys("<A-o>d<A-s>s<Enter>"), 7, true, 8},  // a plain hot letter on a check box
+      {Keys("<A-o>d<A-f><Tab><Tab> <Enter>"), 7, false, 8},
+      {Keys("<A-o>d<A-t>12<Enter>"), 7, true, 12},
+      {Keys("<A-o>d<A-t>123<Enter>"), 7, true, 12},
+  };
+  for (const auto& c : kCases) {
+    Rig r("");
+    ASSERT_TRUE(r.Do(c.events));
+    EXPECT_EQ(r.ed.CurrentSettings().text, c.fg);
+    EXPECT_EQ(r.ed.CurrentSettings().scrollBars, c.bars);
+    EXPECT_EQ(r.ed.CurrentSettings().tabStops, c.tabs);
+  }
+  auto press = [](int x, int y) { return Mouse(scr::MouseKind::Press, x, y); };
+  // The foreground list shows Cyan to White: a click on its third row picks Magenta, the
+  // wheel moves on to Brown; the check box and the field take clicks; OK ends the dialog.
+  auto evs = Keys("<A-o>d");
+  for (auto ev : {press(36, 10), Mouse(scr::MouseKind::WheelDown, 0, 0), Mouse(scr::MouseKind::Drag, 36, 8),
+                  Mouse(scr::MouseKind::Release, 36, 8), press(16, 16), press(52, 16)})
+    evs.push_back(ev);
+  for (auto ev : Keys("2")) evs.push_back(ev);
+  evs.push_back(press(26, 19));
+  Rig r("");
+  ASSERT_TRUE(r.Do(evs));
+  EXPECT_EQ(r.ed.CurrentSettings().text, 6);
+  EXPECT_FALSE(r.ed.CurrentSettings().scrollBars);
+  EXPECT_EQ(r.ed.CurrentSettings().tabStops, 82);
+  // A click on the second option of the Keys dialog, then Enter.
+  auto keys = Keys("<A-o>k");
+  keys.push_back(press(14, 11));
+  keys.push_back(Keys("<Enter>")[0]);
+  Rig k("");
+  ASSERT_TRUE(k.Do(keys));
+  EXPECT_EQ(k.ed.CurrentSettings().keys, KeyMode::WordStar);
+}
+
+// F1 and the Help button open help on the dialog's topic, and the dialog goes on.
+TEST(Dialogs, HelpKeepsTheDialog) {
+  Rig r("a\nb\nc\nd\ne");
+  ASSERT_TRUE(r.Do("<C-g><F1><Esc>4<Enter>"));
+  EXPECT_EQ(r.ed.Cursor(), (Editor::Pos{0, 3}));
+  // The Help button keeps the focus; the label's letter leads back to the field.
+  ASSERT_TRUE(r.Do("<C-g><A-h><Esc><A-l>2<Enter>"));
+  EXPECT_EQ(r.ed.Cursor(), (Editor::Pos{0, 1}));
+}
+
 }  // namespace
 }  // namespace quendrix

@@ -66,7 +66,7 @@ TEST(Loop, ResizesRedrawAndScreenFailuresEndTheRun) {
   EXPECT_EQ(r.Row(5), "│                            ↓");
   // A flush failing in the editing loop, in the menus and in a message box ends the run
   // with that error; the text stays.
-  const char* keys[] = {"y", "<Esc>y", "<F1>y"};
+  const char* keys[] = {"y", "<Esc>y", "<F1>y", "<C-f>y", "<C-h>y"};
   for (const char* k : keys) {
     SCOPED_TRACE(k);
     scr::testing::MemScreen mem(80, 25);
