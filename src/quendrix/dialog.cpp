@@ -173,10 +173,14 @@ std::string Dialog::Hotkeys() const {
   return letters;
 }
 
-void Dialog::Buttons(const std::vector<std::string_view>& labels) {
+int ButtonsWidth(const std::vector<std::string_view>& labels) {
   int total = 0;
   for (auto l : labels) total += LabelWidth(l) + 7;
-  int x = (w - total + 1) / 2;
+  return total;
+}
+
+void Dialog::Buttons(const std::vector<std::string_view>& labels) {
+  int x = (w - ButtonsWidth(labels) + 1) / 2;
   bool first = true;
   for (auto l : labels) {
     Item b;
@@ -501,9 +505,7 @@ std::string Editor::msgBox(std::string_view title, const std::vector<std::string
   Dialog d;
   d.title = std::string(title);
   d.help = d.title;
-  int total = 0;
-  for (auto b : buttons) total += LabelWidth(b) + 7;
-  d.w = std::max(len(DecodeAll(title)) + 6, total + 4);
+  d.w = std::max(len(DecodeAll(title)) + 6, ButtonsWidth(buttons) + 4);
   for (const auto& l : lines) d.w = std::max(d.w, len(DecodeAll(l)) + 6);
   d.h = static_cast<int>(lines.size()) + 6;
   int y = 1;

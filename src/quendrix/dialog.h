@@ -69,6 +69,8 @@ struct Dialog {
   Item& AddList(std::string_view id, int x, int y, int w, int h, std::vector<std::string> entries);
 };
 
+// The width that a row of these buttons takes.
+int ButtonsWidth(const std::vector<std::string_view>& labels);
 // The button id of a label: without "&", lowered ("&Yes" gives "yes").
 std::string ButtonId(std::string_view label);
 // The text without the spaces around it, as typed names and numbers are read.

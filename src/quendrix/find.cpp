@@ -260,10 +260,11 @@ void Editor::verify() {
     Dialog q;
     q.title = "Replace";
     q.help = "Replace";
-    q.w = 44;
+    const std::vector<std::string_view> buttons{"&Replace", "&Skip", "Cancel", "&Help"};
+    q.w = std::max(44, ButtonsWidth(buttons) + 4);  // wide enough for the buttons
     q.h = 6;
     q.ref = "F1=Help  Enter=Execute  Esc=Cancel  Tab=Next Field";
-    q.Buttons({"&Replace", "&Skip", "Cancel", "&Help"});
+    q.Buttons(buttons);
     std::string id = runDialog(q);
     // Where the next search begins: after the replacement, or just after a skipped match.
     Match next{m->line, m->index + 1};

@@ -103,6 +103,13 @@ TEST(Replace, AllAndWithQuestions) {
   for (const auto& c : kCases) check(c);
 }
 
+TEST(Replace, TheQuestionHoldsItsButtons) {
+  Rig r("a a a");
+  ASSERT_TRUE(r.Do("<C-h>a<Tab>b<Enter>"));
+  EXPECT_EQ(r.Row(13), "│            │  < Replace >   < Skip >   < Cancel >   < Help >   │             ░");
+  EXPECT_EQ(r.Row(24), " F1=Help  Enter=Execute  Esc=Cancel  Tab=Next Field");
+}
+
 TEST(Replace, UndoTakesBackReplaceAllInOneStep) {
   Rig r("a\nb a\na");
   ASSERT_TRUE(r.Do("<C-h>a<Tab>cc<A-a><Enter>"));
