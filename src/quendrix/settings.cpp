@@ -83,13 +83,17 @@ void Editor::saveSettings() {
 }
 
 void Editor::setTabStops(int n) {
-  // The cursor and the selection's anchor stay on the same characters.
-  int ci = ColIndex(line(cy_), cx_, tabStop()).index, cpast = cx_ - LineWidth(line(cy_), tabStop());
-  int ai = ColIndex(line(ay_), ax_, tabStop()).index, apast = ax_ - LineWidth(line(ay_), tabStop());
+  // A column on a row at the new distance: on the same character, or as far past the
+  // line's end as before.
+  auto remap = [&](int row, int col) {
+    const Line& l = line(row);
+    int past = col - LineWidth(l, tabStop());
+    return past > 0 ? LineWidth(l, n) + past : IndexToCol(l, ColIndex(l, col, tabStop()).index, n);
+  };
+  int cx = remap(cy_, cx_);
+  if (sel_) ax_ = remap(std::clamp(ay_, 0, lastLine()), ax_);
   tabStop_ = n;
-  cx_ = cpast > 0 ? LineWidth(line(cy_), n) + cpast : IndexToCol(line(cy_), ci, n);
-  ax_ = apast > 0 ? LineWidth(line(ay_), n) + apast : IndexToCol(line(ay_), ai, n);
-  want_ = cx_;
+  cx_ = want_ = cx;
   showCursor();
 }
 

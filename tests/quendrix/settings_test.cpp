@@ -108,6 +108,14 @@ TEST(Settings, DisplayDialogChangesColoursBarsAndTabStops) {
   EXPECT_EQ(r.ed.Cursor(), (Editor::Pos{5, 0}));
   ASSERT_TRUE(r.Do("<A-o>d<Esc>"));
   EXPECT_EQ(cfg.saves.size(), 1u);
+  // A selection keeps its characters; an old anchor on a line since removed is no harm.
+  Rig t("\tab\n\tcd\nx", opts);
+  ASSERT_TRUE(t.Do("<Down><Down><S-Right><Home><Up><Up><C-k>y<C-k>y<A-o>d<A-t>4<Enter>"));
+  EXPECT_EQ(t.ed.Text(), "x");
+  EXPECT_EQ(t.ed.CurrentSettings().tabStops, 4);
+  ASSERT_TRUE(t.Do("<C-z><End><S-Left><A-o>d<A-t>2<Enter>"));
+  EXPECT_EQ(t.ed.Selection(), "b");
+  EXPECT_EQ(t.ed.Cursor(), (Editor::Pos{3, 0}));
 }
 
 TEST(Settings, BadTabStopsKeepTheDialogAndItsChoices) {
