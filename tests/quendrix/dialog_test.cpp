@@ -128,6 +128,17 @@ TEST(Dialogs, ListKeysAndTheMouse) {
   EXPECT_EQ(k.ed.CurrentSettings().keys, KeyMode::WordStar);
 }
 
+// On keyboards whose Option key types accented characters, those stand for the dialog's
+// hot letters; other characters are typed into the field.
+TEST(Dialogs, OptionCharactersStandForHotLetters) {
+  Rig r("");
+  r.scr.SetCaps({16, false, true});
+  ASSERT_TRUE(r.Do("<A-o>d\u00df<Enter>"));  // Option+S: Scroll Bars
+  EXPECT_FALSE(r.ed.CurrentSettings().scrollBars);
+  ASSERT_TRUE(r.Do("<C-f>\u00df\u00e5"));  // no hot letter s or a in Find: typed
+  EXPECT_NE(r.Row(9).find("│\u00df\u00e5 "), std::string::npos) << r.Row(9);
+}
+
 // F1 and the Help button open help on the dialog's topic, and the dialog goes on.
 TEST(Dialogs, HelpKeepsTheDialog) {
   Rig r("a\nb\nc\nd\ne");
