@@ -208,9 +208,9 @@ constexpr Topic kTopics[] = {
      "Not built yet: in this version QUENDRIX says NOTYET.",
      "QUENDRIX NOTES.TXT"},
     {"VI",
-     "VI [file]  The vi editor: i inserts, Esc ends inserting, :w writes and :q\n"
-     "quits. EDIT/VI file does the same.\n"
-     "Not built yet: in this version VI says NOTYET.",
+     "VI [file]  The vi editor on this terminal: i inserts, Esc ends inserting,\n"
+     ":w writes and :q quits; :!command runs a command of this interpreter.\n"
+     "A file is replaced only when its new text is completely written.",
      "VI NOTES.TXT"},
     {"WAIT",
      "WAIT hh:mm:ss  Waits.\n"
