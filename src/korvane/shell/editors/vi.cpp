@@ -6,6 +6,7 @@
 #include "corrik/editor.h"
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/editors/vi.h"
 #include "korvane/shell/files/staged.h"
 #include "korvane/shell/host/pipe.h"
 #include "korvane/shell/shell.h"
@@ -190,6 +191,9 @@ class ViShell final : public corrik::Shell {
 };
 
 }  // namespace
+
+std::unique_ptr<corrik::Files> NewViFiles(Shell& sh) { return std::make_unique<ViFiles>(sh); }
+std::unique_ptr<corrik::Shell> NewViShell(Shell& sh) { return std::make_unique<ViShell>(sh); }
 
 void cmdVi(Shell& sh, const cli::Line* line, std::string_view) {
   sh.vi(line != nullptr && !line->params.empty() ? std::string_view(line->params[0]) : std::string_view());
