@@ -3,6 +3,7 @@
 #include "corrik/files.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "corrik/editor.h"
 #include "duzevavad/base/utf8.h"
@@ -34,6 +35,51 @@ std::string Quoted(std::string_view name) {
   }
   return out + "\"";
 }
+
+namespace {
+
+// True when every byte is ASCII (below 0x80) and, when noNul, none is NUL. Eight bytes
+// at a time: a line is read at the speed of memory.
+bool plainAscii(std::string_view bytes, bool noNul) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull, kOnes = 0x0101010101010101ull;
+  const char* p = bytes.data();
+  size_t n = bytes.size();
+  uint64_t high = 0, zero = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    high |= w;
+    zero |= (w - kOnes) & ~w;
+  }
+  for (; n > 0; ++p, --n) {
+    auto c = static_cast<unsigned char>(*p);
+    high |= c;
+    zero |= c == 0 ? 0x80 : 0;
+  }
+  return (high & kHigh) == 0 && (!noNul || (zero & kHigh) == 0);
+}
+
+// Decodes a line whose characters all lie below U+0100 into one byte each; false (with
+// narrow in any state) when the line holds anything else or a byte that is not UTF-8.
+bool decodeNarrow(std::string_view bytes, std::string& narrow) {
+  narrow.clear();
+  const size_t n = bytes.size();
+  for (size_t i = 0; i < n; ++i) {
+    auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      if (c == 0) return false;
+      narrow += static_cast<char>(c);
+    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < n && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+      narrow += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(bytes[i + 1]) & 0x3F));
+      ++i;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 void DecodeLine(std::string_view bytes, std::u32string& out, DecodedFile& notes, int64_t lineNo) {
   size_t i = 0;
@@ -84,14 +130,22 @@ DecodedFile DecodeFile(std::string_view bytes) {
   d.noeol = bytes.back() != '\n';
   d.lines.reserve(lineCount + (d.noeol ? 1 : 0));
   std::u32string buf;
+  std::string narrow;
   int64_t lineNo = 0;
   for (size_t at = 0; at < bytes.size();) {
     size_t nl = bytes.find('\n', at);
     std::string_view part = nl == std::string_view::npos ? bytes.substr(at) : bytes.substr(at, nl - at);
     if (d.dos && nl != std::string_view::npos) part.remove_suffix(1);
-    buf.clear();
-    DecodeLine(part, buf, d, ++lineNo);
-    d.lines.emplace_back(buf);
+    ++lineNo;
+    if (plainAscii(part, true)) {
+      d.lines.push_back(Line::FromBytes(part));
+    } else if (decodeNarrow(part, narrow)) {
+      d.lines.push_back(Line::FromBytes(narrow));
+    } else {
+      buf.clear();
+      DecodeLine(part, buf, d, lineNo);
+      d.lines.emplace_back(buf);
+    }
     if (nl == std::string_view::npos) break;
     at = nl + 1;
   }
@@ -99,21 +153,38 @@ DecodedFile DecodeFile(std::string_view bytes) {
 }
 
 void EncodeLines(const LineTable& lines, size_t first, size_t last, bool dos, std::string& out) {
-  for (size_t i = first; i < last; ++i) {
-    const Line& l = lines[i].line;
-    for (size_t k = 0, n = l.Size(); k < n; ++k) {
-      char32_t c = l[k];
-      if (c < 0x80) {
-        out += static_cast<char>(c);
-      } else if (IsRawByte(c)) {
-        out += static_cast<char>(c - kRawBase);
+  lines.ForRange(first, last, [&](const TextLine& t) {
+    const Line& l = t.line;
+    if (l.Narrow()) {
+      std::string_view bytes = l.NarrowBytes();
+      if (plainAscii(bytes, false)) {
+        out += bytes;
       } else {
-        duzevavad::utf8::Append(out, c);
+        for (char b : bytes) {
+          auto c = static_cast<unsigned char>(b);
+          if (c < 0x80) {
+            out += b;
+          } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+          }
+        }
+      }
+    } else {
+      for (size_t k = 0, n = l.Size(); k < n; ++k) {
+        char32_t c = l[k];
+        if (c < 0x80) {
+          out += static_cast<char>(c);
+        } else if (IsRawByte(c)) {
+          out += static_cast<char>(c - kRawBase);
+        } else {
+          duzevavad::utf8::Append(out, c);
+        }
       }
     }
     if (dos) out += '\r';
     out += '\n';
-  }
+  });
 }
 
 std::string Notes(const DecodedFile& d) {
@@ -174,6 +245,9 @@ Result<void> Editor::write(int64_t first, int64_t last, int addrCount, std::stri
   }
   const bool dos = opt_.fileFormat == "dos";
   std::string bytes;
+  // The file's size as read is a fair guess of the room the text needs (a pass to count
+  // it would visit every line twice).
+  if (diskInfo_ && whole) bytes.reserve(static_cast<size_t>(diskInfo_->size) + static_cast<size_t>(diskInfo_->size) / 16);
   EncodeLines(lines_, static_cast<size_t>(first - 1), static_cast<size_t>(last), dos, bytes);
   auto written = files_.WriteFile(target, bytes);
   if (!written) return ExError("E212: Can't open file for writing: " + target + ": " + written.error().Text());

@@ -105,6 +105,17 @@ class ChunkedTable {
     return base;
   }
 
+  // Calls f with items a..b-1 in order, finding the first one only.
+  template <class F>
+  void ForRange(size_t a, size_t b, F f) const {
+    if (a >= b) return;
+    auto [c, k] = locate(a);
+    for (size_t left = b - a; left > 0; ++c, k = 0) {
+      const auto& items = index_->chunks[c]->items;
+      for (; k < items.size() && left > 0; ++k, --left) f(items[k]);
+    }
+  }
+
  private:
   // New runs are cut into kChunk items; a chunk grows to kMaxChunk before it is cut.
   static constexpr size_t kChunk = 512;

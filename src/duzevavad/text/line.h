@@ -17,6 +17,9 @@ class Line {
  public:
   Line() = default;
   explicit Line(std::u32string_view text);
+  // The line whose code points are the bytes of text, each one below 0x100: made without
+  // a wide copy, for readers of plain text.
+  static Line FromBytes(std::string_view bytes);
   Line(const Line& o) : rep_(o.rep_) { retain(); }
   Line(Line&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
   Line& operator=(Line o) noexcept {
@@ -32,6 +35,12 @@ class Line {
   // The code points from..to, to cut to the size.
   std::u32string Sub(size_t from, size_t to = SIZE_MAX) const;
   std::u32string Str() const { return Sub(0); }
+  // True when the line stores one byte a code point (every one is below 0x100); then
+  // NarrowBytes gives them without a copy, valid while the line lives.
+  bool Narrow() const { return rep_ == nullptr || rep_->unit == 1; }
+  std::string_view NarrowBytes() const {
+    return rep_ == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data()), rep_->size);
+  }
   // Same code points (lines that share storage compare at once).
   bool operator==(const Line& o) const;
 
