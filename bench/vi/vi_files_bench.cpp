@@ -11,7 +11,6 @@
 #include <string>
 
 #include "corrik/editor.h"
-#include "corrik/files.h"
 #include "duzevavad/hollin/fsys.h"
 #include "duzevavad/screen/testing/mem_screen.h"
 
@@ -79,11 +78,6 @@ namespace corrik {
 // The editor's write of its whole text under its own name, as :w runs it.
 struct FilesAccess {
   static Result<void> WriteAll(Editor& e) { return e.write(1, e.lineCount(), 0, "", false); }
-  static size_t EncodeAll(Editor& e) {
-    std::string out;
-    EncodeLines(e.lines_, 0, e.lines_.Size(), false, out);
-    return out.size();
-  }
 };
 }  // namespace corrik
 
@@ -106,9 +100,6 @@ int main(int argc, char** argv) {
   }
   double openMs = since(t);
   t = Clock::now();
-  size_t encoded = corrik::FilesAccess::EncodeAll(*editor);
-  double encodeMs = since(t);
-  t = Clock::now();
   if (auto w = corrik::FilesAccess::WriteAll(*editor); !w) {
     std::fprintf(stderr, "vi_files_bench: %s\n", w.error().Text().c_str());
     return 1;
@@ -117,7 +108,6 @@ int main(int argc, char** argv) {
   std::printf("lines %zu\n", editor->Text().Size());
   std::printf("open_ms %.1f\n", openMs);
   std::printf("write_ms %.1f\n", writeMs);
-  std::printf("encode_ms %.1f (%zu bytes)\n", encodeMs, encoded);
   std::printf("message %s\n", editor->Message().c_str());
   return 0;
 }
