@@ -2,7 +2,7 @@
 # VI in a real terminal, with normal-mode keys only: runs korvane in a detached tmux pane,
 # opens a file, edits it with keys, checks the screen and the message line, undoes the
 # change and leaves with ZZ (an unmodified text needs no write), then a new file left with
-# ZQ, a wildcard name refused, and the status and prompt after each.
+# ZQ, versions in the name, a directory and a wildcard name refused, and the status and prompt after each.
 #
 #   vi_keys_pty.sh path/to/korvane
 set -euo pipefail
@@ -80,6 +80,24 @@ expect_row 0 "hello"
 text 'ZQ'
 expect_last '$'
 [[ ! -e "$work/NEW.TXT" ]] || fail "ZQ wrote nothing"
+
+# A version is shown as given; a lone ";" is dropped.
+command 'VI NOTES.TXT;3'
+poll "the file message with its version" status_ends 'NOTES.TXT;3" 3L, 17B'
+text 'ZZ'
+expect_last '$'
+command 'VI NOTES.TXT;'
+poll "the file message without a version" status_ends 'NOTES.TXT" 3L, 17B'
+text 'ZZ'
+expect_last '$'
+
+# A file that cannot be read (a directory) is not edited.
+mkdir "$work/DIR.TXT"
+command 'VI DIR.TXT'
+expect "%VI-E-OPENIN, error opening "
+expect "-RMS-E-PRV, "
+command 'WRITE SYS$OUTPUT $STATUS'
+expect "%X1001C04A"
 
 # A wildcard is not a file to edit.
 command 'VI *.TXT'
