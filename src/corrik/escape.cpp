@@ -1,6 +1,5 @@
 // Shell escapes: :!cmd in the console window, filters (:range!cmd), :r !cmd, :w !cmd and
 // :sh, all through the editor's Shell.
-#include <cstdio>
 
 #include "corrik/console.h"
 #include "corrik/editor.h"
@@ -21,6 +20,21 @@ std::string_view commandArg(std::string_view arg) {
   arg = trimmed(arg);
   if (!arg.empty() && arg.front() == '!') arg.remove_prefix(1);
   return arg;
+}
+
+// The error of a command whose output would have replaced or joined the text: its
+// output lines and the shell's reason, joined with " | ".
+Error commandFailed(std::string_view output, const Error& err) {
+  std::string text;
+  if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
+  while (!output.empty()) {
+    size_t nl = output.find('\n');
+    text += output.substr(0, nl);
+    text += " | ";
+    if (nl == std::string_view::npos) break;
+    output.remove_prefix(nl + 1);
+  }
+  return ExError(text + "shell returned: " + err.Text());
 }
 
 Error noShell() { return ExError("E319: Sorry, the command is not available in this version: there is no shell"); }
@@ -67,21 +81,6 @@ Result<void> Editor::runCommand(std::string_view cmd, std::string input, std::st
   auto r = shell_->Run(cmd, io);
   output = out.Text();
   return r;
-}
-
-// The error of a command whose output would have replaced or joined the text: its
-// output lines and the shell's reason, joined with " | ".
-static Error commandFailed(std::string_view output, const Error& err) {
-  std::string text;
-  if (!output.empty() && output.back() == '\n') output.remove_suffix(1);
-  while (!output.empty()) {
-    size_t nl = output.find('\n');
-    text += output.substr(0, nl);
-    text += " | ";
-    if (nl == std::string_view::npos) break;
-    output.remove_prefix(nl + 1);
-  }
-  return ExError(text + "shell returned: " + err.Text());
 }
 
 Result<void> Editor::filter(int64_t first, int64_t last, std::string_view cmd) {
