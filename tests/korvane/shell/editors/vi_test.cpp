@@ -125,5 +125,81 @@ TEST(ViShell, CommandsRunWithTheConsoleStreams) {
   }
 }
 
+// A console that gives keys from a fixed text; raw mode can be refused.
+class KeyConsole final : public LineReader, public KeyReader {
+ public:
+  explicit KeyConsole(std::string keys) : keys_(std::move(keys)), in_(keys_) {}
+  duzevavad::Result<std::string> ReadLine(std::string_view) override { return duzevavad::Error(duzevavad::ErrEndOfInput); }
+  duzevavad::BufferedReader& Input() override { return in_; }
+  duzevavad::Result<std::function<void()>> Raw() override {
+    if (refuse) return duzevavad::Error(duzevavad::ErrEndOfInput, "the console refuses raw mode");
+    return std::function<void()>([] {});
+  }
+  std::optional<std::pair<int, int>> Size() override { return std::pair{40, 8}; }
+  bool refuse = false;
+
+ private:
+  duzevavad::StringReader keys_;
+  duzevavad::BufferedReader in_;
+};
+
+// The VI command's checks, messages and statuses, on a console that is a string.
+TEST(ViCommand, ChecksMessagesAndStatuses) {
+  struct Case {
+    std::string name, file, keys;
+    bool terminal = true, refuse = false;
+    std::string err;
+    uint32_t status;
+    std::string fileAfter = "alpha\nbeta\n";
+  };
+  const std::vector<Case> cases = {
+      {"no terminal", "NOTES.TXT", "", false, false, "%VI-E-NONANSICRT, SYS$INPUT must be supported CRT\n", 0x10000002},
+      {"a wildcard", "*.TXT", "", true, false,
+       "%VI-E-OPENIN, error opening *.TXT\n-RMS-F-SYN, file specification syntax error\n", 0x38260},
+      {"a bad specification", "A::B", "", true, false,
+       "%VI-E-OPENIN, error opening A::B\n-RMS-F-SYN, file specification syntax error\n", 0x38260},
+      {"raw mode refused", "NOTES.TXT", "", true, true,
+       "%VI-E-NONANSICRT, SYS$INPUT must be supported CRT\n-SYSTEM-F-IVDEVNAM, the console refuses raw mode\n",
+       0x10000002},
+      {"the end of the keys", "NOTES.TXT", "jx", true, false, "", 1},
+      {"ZZ unmodified", "NOTES.TXT", "ZZ", true, false, "", 1},
+      {"a new file left with ZQ", "NEW.TXT", "ihello\x1bZQ", true, false, "", 1},
+      {"no name", "", "ZQ", true, false, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::FakePlatform base;
+    base.files.AddFile(base.host.workingDirectory + "/NOTES.TXT", "alpha\nbeta\n");
+    duzevavad::StringWriter out, err;
+    KeyConsole console(c.keys);
+    console.refuse = c.refuse;
+    Shell sh(out, err, console, base.platform());
+    if (c.terminal) sh.Terminal = &out;
+    sh.vi(c.file);
+    EXPECT_EQ(err.Text(), c.err);
+    EXPECT_EQ(sh.status, c.status);
+    EXPECT_EQ(base.files.Content(base.host.workingDirectory + "/NOTES.TXT"), c.fileAfter);
+    EXPECT_EQ(base.files.Content(base.host.workingDirectory + "/NEW.TXT"), "");
+    if (c.status == 1) {
+      // The screen was drawn on the output and given back (the main screen again).
+      EXPECT_NE(out.Text().find("\033[?1049h"), std::string::npos);
+      EXPECT_NE(out.Text().find("\033[?1049l"), std::string::npos);
+    }
+  }
+  // A file that cannot be read.
+  testing::FakePlatform base;
+  base.files.AddDir(base.host.workingDirectory + "/DIR.TXT");
+  duzevavad::StringWriter out, err;
+  KeyConsole console("ZZ");
+  Shell sh(out, err, console, base.platform());
+  sh.Terminal = &out;
+  sh.vi("DIR.TXT");
+  std::string full = sh.fullSpec(*spec::Parse("DIR.TXT"));
+  full.pop_back();  // the ";" of a name without a version
+  EXPECT_EQ(err.Text().substr(0, err.Text().find('\n')), "%VI-E-OPENIN, error opening " + full);
+  EXPECT_NE(err.Text().find("\n-RMS-E-PRV, "), std::string::npos) << err.Text();
+  EXPECT_EQ(sh.status, 0x1001C04Au);
+}
+
 }  // namespace
 }  // namespace korvane::shell
