@@ -1,25 +1,11 @@
-// Menu and key actions that ask questions or reach beyond the text: New and Exit with
-// their save question, and the About box.
+// Menu and key actions that ask questions or reach beyond the text: Exit and the About
+// box.
 #include "quendrix/editor.h"
 
 namespace quendrix {
 
 void Editor::notBuilt(std::string_view title, std::string_view what) {
   msgBox(title, {std::string(what) + " is not available in this version yet."}, {"OK"});
-}
-
-bool Editor::askSave() {
-  if (!dirty_) return true;
-  std::string id = msgBox("", {"Loaded file is not saved. Save it now?"}, {"&Yes", "&No", "Cancel", "&Help"});
-  if (id == "no") return true;
-  if (id == "yes") cmdSave();  // saving is not built yet, so the text stays unsaved
-  return false;
-}
-
-void Editor::cmdNew() {
-  if (!askSave()) return;
-  SetText("");
-  file_.name.clear();
 }
 
 void Editor::cmdExit() { quitAfterAsk(); }

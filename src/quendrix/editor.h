@@ -15,6 +15,7 @@
 #include "duzevavad/base/result.h"
 #include "duzevavad/screen/screen.h"
 #include "quendrix/dialog.h"
+#include "quendrix/encoding.h"
 #include "quendrix/host.h"
 #include "quendrix/text.h"
 
@@ -108,6 +109,14 @@ class Editor {
   // returned.
   duzevavad::Result<void> Run();
 
+  // Files (files.cpp).
+  // Loads the named file before Run: a missing file gives an empty text under that name,
+  // which Save creates. Other errors of the store are returned.
+  duzevavad::Result<void> Open(std::string_view name);
+  // The absolute name of the text ("" when untitled) and the format it is saved in.
+  const std::string& FileName() const { return file_.name; }
+  const Format& FileFormat() const { return file_.fmt; }
+
   // State that the menus test and that hosts and tests may read.
   bool SelectionActive() const { return selNonEmpty(); }
   Pos Anchor() const { return {ax_, ay_}; }
@@ -152,8 +161,17 @@ class Editor {
   // The loaded file; loading and saving fill the rest.
   struct FileState {
     std::string name;  // empty for an untitled text
-    std::string dir;
-    std::string spec;
+    Format fmt;
+    std::string dir;   // shown first by the file dialog
+    std::string spec;  // the file dialog's wildcard filter
+    FileStat info;     // at load or save
+    bool known = false;  // info is valid
+  };
+  // The copy of unsaved changes kept in the host's recovery store.
+  struct RecoveryState {
+    uint64_t state = 0;  // undo version last written; 0: none
+    int64_t saved = 0;   // steady-clock milliseconds of that write
+    bool offered = false;  // a copy exists and the user has not yet taken or refused it
   };
   enum class Drag : uint8_t { None, Text, VThumb, HThumb };
 
@@ -310,6 +328,41 @@ class Editor {
   // The Open (open true) or Save As file dialog: the chosen host path, or "" when cancelled.
   std::string fileDialog(bool open);
   bool askSave();
+
+  // Loading, saving, printing and recovery (files.cpp).
+  void load(std::string_view bytes);
+  void setName(std::string_view name);
+  void newFile();
+  bool saveAs();
+  bool saveTo(std::string_view name);
+  bool changedOnDisk(std::string_view name);
+  void noteStat(std::string_view name);
+  std::string describe(const duzevavad::Error& err) const;
+  void checkRecovery();
+  void offerRecovery();
+  duzevavad::Result<void> loadRecovery();
+  void saveRecovery(bool force);
+  void removeRecovery(std::string_view name);
+  RecoveryStore* recoveryStore() const { return dynamic_cast<RecoveryStore*>(files_); }
+  // The directory part of a name as the store writes it ("/" or "\\" separators).
+  static std::string dirOf(std::string_view name);
+
+  // The help viewer (help.cpp).
+  struct HelpLink {
+    int y, x0, x1;
+    std::string name;
+  };
+  struct HelpView {
+    std::string title;
+    std::vector<std::u32string> lines;
+    std::vector<HelpLink> links;
+    int top = 0;
+    int sel = -1;
+    std::vector<std::string> history;
+  };
+  void showTopic(HelpView& v, std::string_view name) const;
+  void drawHelp(const HelpView& v);
+
   void notBuilt(std::string_view title, std::string_view what);
 
   // Dialogs (dialog.cpp).
@@ -377,6 +430,7 @@ class Editor {
   bool quit_ = false;
   Ui ui_;
   FileState file_;
+  RecoveryState rec_;
   Settings settings_;
   UndoState undo_;
   bool all_ = false;

@@ -3,6 +3,7 @@
 // uses its own clipboard, or the feature says it is unavailable.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,11 @@
 #include "duzevavad/base/result.h"
 
 namespace quendrix {
+
+// The errors a file store gives for a name that does not exist and for a refused
+// access; the editor words its messages by them. A store passes other errors as they are.
+inline constexpr duzevavad::ErrorKind ErrFileNotFound{"file does not exist"};
+inline constexpr duzevavad::ErrorKind ErrAccessDenied{"permission denied"};
 
 // The host's clipboard, holding UTF-8 text.
 class Clipboard {
@@ -38,6 +44,30 @@ class Files {
   // True when names are slash-separated whatever the host's own rules (a store that keeps
   // its names in slash form); the file dialog then takes paths apart by slashes alone.
   virtual bool SlashNames() { return false; }
+};
+
+// Optional capabilities a Files may also have; the editor looks for them at run time.
+
+struct FileStat {
+  int64_t size = 0;
+  int64_t modTime = 0;  // in any unit the store keeps, compared for equality only
+};
+// The size and time of a file, for noticing a change made on disk by someone else.
+class Stater {
+ public:
+  virtual ~Stater() = default;
+  virtual duzevavad::Result<FileStat> Stat(std::string_view name) = 0;
+};
+
+// Copies of unsaved changes, kept by file name, offered back the next time that file is
+// edited.
+class RecoveryStore {
+ public:
+  virtual ~RecoveryStore() = default;
+  virtual duzevavad::Result<std::string> LoadRecovery(std::string_view name) = 0;
+  virtual duzevavad::Result<std::vector<std::string>> RecoveryFiles() = 0;
+  virtual duzevavad::Result<void> RemoveRecovery(std::string_view name) = 0;
+  virtual duzevavad::Result<void> SaveRecovery(std::string_view name, std::string_view bytes) = 0;
 };
 
 // Where the user's settings text is kept.

@@ -14,22 +14,24 @@ namespace quendrix {
 namespace scr = duzevavad::screen;
 
 duzevavad::Result<void> Editor::Run() {
-  // TODO(issue 20): offer crash recovery first, and keep recovery copies after each event.
+  offerRecovery();
+  // An end through an error or the end of input keeps a last copy of unsaved changes.
+  auto ended = [&](const duzevavad::Error& err) -> duzevavad::Result<void> {
+    saveRecovery(true);
+    if (err.Is(duzevavad::ErrEndOfInput)) return {};
+    return err;
+  };
   while (!quit_) {
     draw();
-    if (auto f = scr_.Flush(); !f) return f.error();
+    if (auto f = scr_.Flush(); !f) return ended(f.error());
     auto got = scr_.PollEvent();
-    if (!got) {
-      if (got.error().Is(duzevavad::ErrEndOfInput)) return {};
-      return got.error();
-    }
+    if (!got) return ended(got.error());
     if (got->resize) continue;
     ui_.message.clear();
-    if (auto h = handle(*got); !h) {
-      if (h.error().Is(duzevavad::ErrEndOfInput)) return {};
-      return h.error();
-    }
+    if (auto h = handle(*got); !h) return ended(h.error());
+    saveRecovery(false);
   }
+  if (!rec_.offered) removeRecovery(file_.name);
   return {};
 }
 
