@@ -25,6 +25,8 @@ class Fsys {
   Fsys(Files& files, NameHook name) : f_(files), name_(std::move(name)) {}
 
   Files& files() const { return f_; }
+  // A path as the caller has it, in the slash form of the Files.
+  std::string Name(std::string_view path) const { return name_(path); }
 
   // Opens for reading only.
   Result<std::unique_ptr<File>> Open(std::string_view path);

@@ -207,4 +207,18 @@ std::vector<std::string_view> lexicalNames();
 // editors/vi.cpp
 void cmdVi(Shell& sh, const cli::Line* line, std::string_view rest);
 
+// editors/quendrix.cpp
+void cmdQuendrix(Shell& sh, const cli::Line* line, std::string_view rest);
+// The store path of a name the menu editor uses: an absolute name (host rules) cleaned,
+// any other joined to the default directory.
+std::string editPath(std::string_view defaultDir, std::string_view name, bool windows);
+// The name the menu editor shows for a store path: the Windows host path on Windows, the
+// path itself elsewhere.
+std::string editName(std::string_view storePath, bool windows);
+
+// editors/edit.cpp
+void cmdEdit(Shell& sh, const cli::Line* line, std::string_view rest);
+// The host editor when neither EDITOR nor VISUAL names one.
+std::string defaultEditor(bool windows);
+
 }  // namespace korvane::shell
