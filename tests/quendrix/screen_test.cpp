@@ -191,9 +191,9 @@ TEST(Menus, KeysInTheMenuBarAndTheActionsTheyReach) {
       {"<A-f>n", 1, " Untitled ", ""},
       {"<A-s>f", 9, "│ Find What:  │abc ", "abc"},
       {"<A-o>k", 10, "(•) Modern: Ctrl+N", "abc"},
-      {"<F1>", -1, "Help on Getting Started is not available in this version yet.", "abc"},
-      {"<A-e><F1>", -1, "Help on Undo is not available in this version yet.", "abc"},
-      {"<Esc><Right><Right><Right><F1>", -1, "Help on Options menu is not available in this version yet.", "abc"},
+      {"<F1>", 1, "HELP: Getting Started", "abc"},
+      {"<A-e><F1>", 1, "HELP: Undo", "abc"},
+      {"<Esc><Right><Right><Right><F1>", 1, "HELP: Options menu", "abc"},
       {"<A-h>a", -1, "Version 0.1.0", "abc"},
       {"<C-s>", -1, "Choosing a file is not available in this version yet.", "abc"},  // untitled: Save As
       {"<C-q>", -1, "", "abc", true},
