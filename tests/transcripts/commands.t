@@ -80,11 +80,6 @@ $ SHOW STATUS
 ~ Pid         : [0-9A-F]{8}   Proc\. name  : .+
 exit: 0
 
-=== commands that are not built yet say so with an error status
-$ QUENDRIX
-%DCL-E-NOTYET, QUENDRIX is not available yet in this version
-exit: 2
-
 === THEN, ELSE and ENDIF outside an IF do nothing
 $ FOO
 %DCL-W-IVVERB, unrecognized command verb - check validity and spelling

@@ -85,9 +85,9 @@ constexpr Topic kTopics[] = {
      "DUMP DATA.BIN\n"
      "DUMP/BLOCKS=(START=2,COUNT=1) DATA.BIN"},
     {"EDIT",
-     "EDIT file  Edits a file with the host's editor named by $EDITOR.\n"
-     "EDIT/QUENDRIX file or EDIT/VI file  Uses one of the editors built in.\n"
-     "Not built yet: in this version EDIT says NOTYET.",
+     "EDIT file  Edits a file with the host's editor named by $EDITOR, else\n"
+     "$VISUAL, else vi (notepad on Windows).\n"
+     "EDIT/QUENDRIX file or EDIT/VI file  Uses one of the editors built in.",
      "EDIT/VI NOTES.TXT"},
     {"EXIT", "EXIT [status]  Ends the command procedure, giving its status to the caller.",
      "EXIT\n"
@@ -204,8 +204,9 @@ constexpr Topic kTopics[] = {
      "TYPE/TAIL=20 BUILD.LOG"},
     {"QUENDRIX",
      "QUENDRIX [file]  The menu editor: Alt+F or Esc opens the menus, F1 shows\n"
-     "help. EDIT/QUENDRIX file does the same.\n"
-     "Not built yet: in this version QUENDRIX says NOTYET.",
+     "help. EDIT/QUENDRIX file does the same. Saving replaces the file only once\n"
+     "the new text is completely written; settings are kept in\n"
+     "~/.config/quendrix/quendrix.ini.",
      "QUENDRIX NOTES.TXT"},
     {"VI",
      "VI [file]  The vi editor on this terminal: i inserts, Esc ends inserting,\n"
@@ -369,7 +370,7 @@ constexpr Entry kQualifiers[] = {
     {"EDIT", "TPU", "/TPU  Accepted; has no effect."},
     {"EDIT", "EDT", "/EDT  Accepted; has no effect."},
     {"EDIT", "VI", "/VI  Uses the vi editor built in (not built yet)."},
-    {"EDIT", "QUENDRIX", "/QUENDRIX  Uses the menu editor built in (not built yet)."},
+    {"EDIT", "QUENDRIX", "/QUENDRIX  Uses the menu editor built in."},
     {"EDIT", "READ_ONLY", "/READ_ONLY  Accepted; has no effect."},
     {"EDIT", "CREATE", "/CREATE  Accepted; has no effect."},
 
