@@ -11,16 +11,24 @@
 // With "replace" first (quendrix_bench replace [lines] [file]): writes the generated text
 // to the file for a peer tool, then replaces every "alpha" by "omega" through the Replace
 // dialog's keys and prints the time it took and the memory its undo step holds.
+//
+// The files mode, quendrix_bench files DIR [lines], writes the generated text to DIR and
+// times opening it and saving it through the host adapters (the write beside the file and
+// the rename included) against cat copying it on the same disk; best of three runs each.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "duzevavad/hollin/files.h"
 #include "duzevavad/screen/testing/mem_screen.h"
 #include "quendrix/editor.h"
+#include "quendrix/host/adapters.h"
 
 namespace {
 
@@ -173,7 +181,57 @@ int replaceAll(int lines, const char* file) {
   return done && undone ? 0 : 1;
 }
 
+double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+int filesMode(const std::string& where, int lines) {
+  const std::string dir = std::filesystem::absolute(where).string();
+  const std::string in = dir + "/quendrix_bench_in.txt", out = dir + "/quendrix_bench_out.txt";
+  std::string text = generate(lines) + "\n";
+  {
+    std::ofstream f(in, std::ios::binary);
+    f << text;
+  }
+  const std::string cat = "cat '" + in + "' > '" + out + "'";
+  double catMs = 1e9, openMs = 1e9, saveMs = 1e9;
+  auto os = duzevavad::hollin::OSFiles();
+  quendrix::host::EditFiles files(*os);
+  for (int round = 0; round < 3; ++round) {
+    auto t = Clock::now();
+    if (std::system(cat.c_str()) != 0) return 1;
+    catMs = std::min(catMs, msSince(t));
+
+    scr::testing::MemScreen screen(80, 25);
+    quendrix::Editor ed(screen, &files, {});
+    t = Clock::now();
+    if (!ed.Open(in) || ed.FileFormat().fresh) {
+      std::fprintf(stderr, "%s was not opened\n", in.c_str());
+      return 1;
+    }
+    openMs = std::min(openMs, msSince(t));
+    // The save must make the file anew.
+    std::remove(in.c_str());
+    screen.Push(rune(U's', scr::kModCtrl));
+    t = Clock::now();
+    if (!ed.Run() || ed.Modified()) return 1;
+    saveMs = std::min(saveMs, msSince(t));
+    std::ifstream back(in, std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(back)), std::istreambuf_iterator<char>());
+    if (saved != text) {
+      std::fprintf(stderr, "the saved file differs from the original\n");
+      return 1;
+    }
+  }
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+  std::printf("text: %d lines, %.1f MB\n", lines, static_cast<double>(text.size()) / 1e6);
+  std::printf("cat to the same disk: %.0f ms\n", catMs);
+  std::printf("open: %.0f ms, save: %.0f ms; open and save: %.2f x cat (goal: within 2)\n", openMs, saveMs,
+              (openMs + saveMs) / catMs);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "files") return filesMode(argv[2], argc > 3 ? std::atoi(argv[3]) : 1000000);
   if (argc > 1 && std::string(argv[1]) == "replace")
     return replaceAll(argc > 2 ? std::atoi(argv[2]) : 1000000, argc > 3 ? argv[3] : "quendrix_bench.txt");
   int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
