@@ -330,7 +330,7 @@ class Editor {
   bool askSave();
 
   // Loading, saving, printing and recovery (files.cpp).
-  void load(std::string_view bytes);
+  void load(std::string bytes);
   void setName(std::string_view name);
   void newFile();
   bool saveAs();

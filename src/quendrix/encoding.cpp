@@ -67,7 +67,7 @@ char32_t Cp437Char(unsigned char b) { return b < 128 ? b : kHigh[b - 128]; }
 
 Format NewFileFormat(bool crlf) { return {Encoding::Utf8, false, crlf, true, true}; }
 
-Decoded DecodeFile(std::string_view bytes) {
+Decoded DecodeFile(std::string bytes) {
   Decoded d;
   std::string_view body = bytes;
   if (body.starts_with(kBom) && duzevavad::utf8::Valid(body.substr(kBom.size()))) {
@@ -76,7 +76,12 @@ Decoded DecodeFile(std::string_view bytes) {
   }
   if (d.fmt.bom || duzevavad::utf8::Valid(body)) {
     d.fmt.crlf = allCrlf(body);
-    d.text = d.fmt.crlf ? dropCr(body) : std::string(body);
+    if (d.fmt.crlf) {
+      d.text = dropCr(body);
+    } else {
+      if (d.fmt.bom) bytes.erase(0, kBom.size());
+      d.text = std::move(bytes);
+    }
   } else {
     d.fmt.enc = Encoding::Cp437;
     std::string text;
@@ -105,18 +110,16 @@ Encoded EncodeFile(const LineTable& lines, const Format& fmt) {
   std::string_view nl = fmt.crlf ? "\r\n" : "\n";
   for (size_t i = 0; i < n; ++i) {
     const Line& l = lines[i];
-    for (size_t k = 0, size = l.Size(); k < size; ++k) {
-      char32_t r = l[k];
-      if (r < 128) {
-        if (r == U'\n' && fmt.crlf) out += '\r';
-        out += static_cast<char>(r);
-      } else if (!cp) {
-        duzevavad::utf8::Append(out, r);
-      } else if (int b = cp437Byte(r); b >= 0) {
-        out += static_cast<char>(b);
-      } else {
-        out += '?';
-        ++e.lost;
+    if (!cp) {
+      l.AppendUtf8(out);
+    } else {
+      for (size_t k = 0, size = l.Size(); k < size; ++k) {
+        if (int b = cp437Byte(l[k]); b >= 0) {
+          out += static_cast<char>(b);
+        } else {
+          out += '?';
+          ++e.lost;
+        }
       }
     }
     if (i + 1 < n || (fmt.finalNL && !(fmt.fresh && empty))) out += nl;

@@ -33,7 +33,7 @@ struct Decoded {
 };
 // Decodes a file's bytes, detecting the encoding, the byte-order mark and the line ends.
 // Mixed line ends are left alone: the carriage returns stay in their lines.
-Decoded DecodeFile(std::string_view bytes);
+Decoded DecodeFile(std::string bytes);
 
 struct Encoded {
   std::string bytes;

@@ -34,8 +34,8 @@ std::string Editor::describe(const duzevavad::Error& err) const {
   return err.Text();
 }
 
-void Editor::load(std::string_view bytes) {
-  Decoded d = DecodeFile(bytes);
+void Editor::load(std::string bytes) {
+  Decoded d = DecodeFile(std::move(bytes));
   SetText(d.text);
   file_.fmt = d.fmt;
 }
@@ -52,7 +52,7 @@ duzevavad::Result<void> Editor::Open(std::string_view name) {
   auto bytes = files_->ReadFile(*abs);
   if (!bytes && !bytes.error().Is(ErrFileNotFound)) return bytes.error();
   if (bytes) {
-    load(*bytes);
+    load(std::move(*bytes));
   } else {
     SetText("");
     file_.fmt = NewFileFormat(opts_.crlf);
@@ -88,7 +88,7 @@ void Editor::cmdOpen() {
     msgBox("", {bytes.error().Is(ErrFileNotFound) ? "File not found" : describe(bytes.error())}, {"OK", "&Help"});
     return;
   }
-  load(*bytes);
+  load(std::move(*bytes));
   setName(path);
   noteStat(path);
   checkRecovery();

@@ -20,7 +20,7 @@ Buffer::Buffer(std::string_view text) {
   std::vector<Line> lines;
   for (;;) {
     size_t nl = text.find('\n');
-    lines.push_back(Line(DecodeAll(text.substr(0, nl))));
+    lines.push_back(Line::FromUtf8(text.substr(0, nl)));
     if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
     if (lines.size() == kLoadBatch) table_.Insert(table_.Size(), std::exchange(lines, {}));

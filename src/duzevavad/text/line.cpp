@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "duzevavad/base/utf8.h"
+
 namespace duzevavad::text {
 
 Line::Line(std::u32string_view text) {
@@ -34,6 +36,46 @@ Line Line::FromBytes(std::string_view bytes) {
   l.rep_ = new (mem) Rep{1, static_cast<uint32_t>(bytes.size()), 1};
   std::memcpy(l.rep_ + 1, bytes.data(), bytes.size());
   return l;
+}
+
+Line Line::FromUtf8(std::string_view text) {
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, text.data() + i, 8);
+    if ((w & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i == text.size()) return FromBytes(text);
+  // Decoded into one buffer kept for the next line, so a line costs one allocation.
+  thread_local std::u32string runes;
+  runes.clear();
+  while (!text.empty()) {
+    utf8::Decoded d = utf8::Decode(text);
+    runes += d.rune;
+    text.remove_prefix(d.size);
+  }
+  return Line(runes);
+}
+
+void Line::AppendUtf8(std::string& out) const {
+  if (!Narrow()) {
+    for (size_t i = 0, n = Size(); i < n; ++i) utf8::Append(out, (*this)[i]);
+    return;
+  }
+  std::string_view d = NarrowBytes();
+  size_t i = 0;
+  while (i < d.size()) {
+    size_t run = i;
+    for (uint64_t w; run + 8 <= d.size(); run += 8) {
+      std::memcpy(&w, d.data() + run, 8);
+      if ((w & 0x8080808080808080ULL) != 0) break;
+    }
+    while (run < d.size() && static_cast<unsigned char>(d[run]) < 0x80) ++run;
+    out.append(d.substr(i, run - i));
+    if (run < d.size()) utf8::Append(out, static_cast<unsigned char>(d[run++]));
+    i = run;
+  }
 }
 
 void Line::release() {

@@ -20,6 +20,9 @@ class Line {
   // The line whose code points are the bytes of text, each one below 0x100: made without
   // a wide copy, for readers of plain text.
   static Line FromBytes(std::string_view bytes);
+  // The line of valid UTF-8 text (invalid bytes become U+FFFD), made without a copy in
+  // code points when the text is ASCII.
+  static Line FromUtf8(std::string_view text);
   Line(const Line& o) : rep_(o.rep_) { retain(); }
   Line(Line&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
   Line& operator=(Line o) noexcept {
@@ -41,6 +44,8 @@ class Line {
   std::string_view NarrowBytes() const {
     return rep_ == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data()), rep_->size);
   }
+  // Appends the line as UTF-8.
+  void AppendUtf8(std::string& out) const;
   // Same code points (lines that share storage compare at once).
   bool operator==(const Line& o) const;
 
