@@ -77,12 +77,12 @@ void Editor::cmdNew() {
 
 void Editor::cmdOpen() {
   if (!askSave()) return;
-  std::string path = fileDialog(true);
-  if (path.empty()) return;
   if (!files_) {
     msgBox("", {"Nowhere to load the file from"}, {"OK", "&Help"});
     return;
   }
+  std::string path = fileDialog(true);
+  if (path.empty()) return;
   auto bytes = files_->ReadFile(path);
   if (!bytes) {
     msgBox("", {bytes.error().Is(ErrFileNotFound) ? "File not found" : describe(bytes.error())}, {"OK", "&Help"});
@@ -123,9 +123,13 @@ void Editor::cmdSave() {
 void Editor::cmdSaveAs() { saveAs(); }
 
 bool Editor::saveAs() {
+  if (!files_) {
+    msgBox("", {"Nowhere to save the file"}, {"OK", "&Help"});
+    return false;
+  }
   std::string path = fileDialog(false);
   if (path.empty()) return false;
-  if (path != file_.name && files_ && files_->ReadFile(path)) {
+  if (path != file_.name && files_->ReadFile(path)) {
     if (msgBox("", {"File already exists. Overwrite?"}, {"&Yes", "&No"}) != "yes") return false;
   }
   return saveTo(path);
@@ -181,17 +185,28 @@ bool Editor::changedOnDisk(std::string_view name) {
 }
 
 void Editor::cmdPrint() {
-  // TODO(issue 20): the Print dialog with its two option buttons, once the dialog core is
-  // in; until then the same choice is asked with a message box.
-  bool sel = selNonEmpty();
-  std::string id = msgBox("Print", {"Print the selected text only, or the complete document?"},
-                          {"&Selected Text Only", "&Complete Document", "Cancel", "&Help"});
-  if (id == "help") {
+  Dialog d;
+  d.title = "Print";
+  d.help = d.title;
+  d.w = 42;
+  d.h = 9;
+  Item what;
+  what.kind = ItemKind::Options;
+  what.id = "what";
+  what.x = 3;
+  what.y = 1;
+  what.options = {"&Selected Text Only", "&Complete Document"};
+  what.choice = selNonEmpty() ? 0 : 1;
+  d.items.push_back(std::move(what));
+  d.Buttons({"OK", "Cancel", "&Help"});
+  std::string id;
+  for (;;) {
+    id = runDialog(d);
+    if (id != "help") break;
     helpFor("Print");
-    return;
   }
-  if (id != "selected text only" && id != "complete document") return;
-  std::string text = id == "selected text only" && sel ? Selection() : Text();
+  if (id != "ok") return;
+  std::string text = d.Get("what").choice == 0 ? Selection() : Text();
   if (!opts_.printer) {
     msgBox("", {"no printer is set up"}, {"OK", "&Help"});
     return;

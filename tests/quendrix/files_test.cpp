@@ -4,7 +4,7 @@
 
 #include "quendrix/encoding.h"
 #include "events.h"
-#include "mem_files.h"
+#include "file_store.h"
 
 namespace quendrix::testing {
 namespace {
@@ -66,7 +66,7 @@ TEST(Encoding, AFreshEmptyTextIsZeroBytesAndNewFilesFollowTheOption) {
 }
 
 // An editor over the in-memory screen and a file store.
-template <typename F = MemFiles>
+template <typename F = FileStore>
 struct FileRig {
   explicit FileRig(Options opts = {}) : scr(80, 25), ed(scr, &files, opts) {}
   bool Do(std::string_view keys) {
@@ -132,7 +132,7 @@ TEST(Files, AMissingFileOpensEmptyAndSavingCreatesIt) {
 }
 
 TEST(Files, OpenReturnsTheStoresOtherErrors) {
-  struct Refusing : MemFiles {
+  struct Refusing : FileStore {
     duzevavad::Result<std::string> ReadFile(std::string_view) override { return duzevavad::Error(ErrAccessDenied); }
   };
   FileRig<Refusing> r;
@@ -170,6 +170,86 @@ TEST(Files, TheSaveQuestionBeforeNewAndExit) {
     EXPECT_EQ(r.ed.Modified(), c.modified);
     EXPECT_EQ(r.ed.Quit(), c.quit);
   }
+}
+
+TEST(Files, AnUntitledTextIsSavedUnderTheNameTypedInTheSaveAsDialog) {
+  struct Case {
+    const char* keys;
+    const char* name;  // of the text afterwards
+    const char* b;     // /home/b.txt afterwards ("-": none)
+    bool modified;
+    bool quit;
+  };
+  const Case cases[] = {
+      {"x<C-s>b.txt<Enter>", "/home/b.txt", "xa\n", false, false},
+      {"x<C-S-s>b.txt<Enter>", "/home/b.txt", "xa\n", false, false},
+      {"x<C-k>sb.txt<Enter>", "/home/b.txt", "xa\n", false, false},
+      {"x<C-s><Esc>", "", "-", true, false},
+      {"x<C-q>y<Esc>", "", "-", true, false},  // the question's save cancelled: no quit
+      {"x<C-q>yb.txt<Enter>", "/home/b.txt", "xa\n", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    FileRig<> r;
+    r.ed.SetText("a");
+    ASSERT_TRUE(r.Do(c.keys));
+    EXPECT_EQ(r.ed.FileName(), c.name);
+    if (std::string(c.b) == "-") {
+      EXPECT_EQ(r.files.files.count("/home/b.txt"), 0u);
+    } else {
+      EXPECT_EQ(r.files.files["/home/b.txt"], c.b);
+    }
+    EXPECT_EQ(r.ed.Modified(), c.modified);
+    EXPECT_EQ(r.ed.Quit(), c.quit);
+  }
+}
+
+TEST(Files, SaveAsOntoAnotherExistingFileAsksFirst) {
+  struct Case {
+    const char* answer;
+    const char* b;
+    bool modified;
+    const char* name;
+  };
+  for (const Case& c : {Case{"n", "other\n", true, "/home/a.txt"}, Case{"<Esc>", "other\n", true, "/home/a.txt"},
+                        Case{"y", "xa\n", false, "/home/b.txt"}}) {
+    SCOPED_TRACE(c.answer);
+    FileRig<> r;
+    r.files.files["/home/a.txt"] = "a\n";
+    r.files.files["/home/b.txt"] = "other\n";
+    ASSERT_TRUE(r.ed.Open("a.txt"));
+    ASSERT_TRUE(r.Do("x<C-S-s>b.txt<Enter>"));
+    EXPECT_TRUE(r.Shows("File already exists. Overwrite?")) << r.scr.Dump();
+    ASSERT_TRUE(r.Do(std::string("<C-S-s>b.txt<Enter>") + c.answer));
+    EXPECT_EQ(r.files.files["/home/b.txt"], c.b);
+    EXPECT_EQ(r.files.files["/home/a.txt"], "a\n");
+    EXPECT_EQ(r.ed.Modified(), c.modified);
+    EXPECT_EQ(r.ed.FileName(), c.name);
+  }
+  // Save As under the text's own name asks nothing.
+  FileRig<> r;
+  r.files.files["/home/a.txt"] = "a\n";
+  ASSERT_TRUE(r.ed.Open("a.txt"));
+  ASSERT_TRUE(r.Do("x<C-S-s><Enter>"));
+  EXPECT_EQ(r.files.files["/home/a.txt"], "xa\n");
+}
+
+TEST(Files, OpenFromTheMenu) {
+  FileRig<> r;
+  r.files.files["/home/a.txt"] = "a\n";
+  r.files.files["/home/c.txt"] = "\xEF\xBB\xBF" "c\r\n";
+  ASSERT_TRUE(r.ed.Open("a.txt"));
+  ASSERT_TRUE(r.Do("<C-o>/home/none.txt<Enter>"));
+  EXPECT_TRUE(r.Shows("File not found")) << r.scr.Dump();
+  EXPECT_EQ(r.ed.FileName(), "/home/a.txt");
+  ASSERT_TRUE(r.Do("<C-o>/home/c.txt<Enter>"));
+  EXPECT_EQ(r.ed.FileName(), "/home/c.txt");
+  EXPECT_EQ(r.ed.Text(), "c");
+  EXPECT_EQ(r.ed.FileFormat(), (Format{Encoding::Utf8, true, true, true, false}));
+  // Unsaved changes are asked about first; Cancel keeps everything.
+  ASSERT_TRUE(r.Do("z<C-o><Esc>"));
+  EXPECT_EQ(r.ed.Text(), "zc");
+  EXPECT_EQ(r.ed.FileName(), "/home/c.txt");
 }
 
 TEST(Files, AFailedWriteKeepsTheTextModifiedAndSaysWhy) {
@@ -228,7 +308,7 @@ TEST(Files, AFileChangedOnDiskIsOnlyOverwrittenWhenTheUserSaysSo) {
 
 TEST(Files, PrintingWithoutAPrinterSaysSo) {
   FileRig<> r;
-  ASSERT_TRUE(r.Do("ab<C-p>c"));
+  ASSERT_TRUE(r.Do("ab<C-p><Enter>"));
   EXPECT_TRUE(r.Shows("no printer is set up")) << r.scr.Dump();
 
   struct Paper : Printer {
@@ -239,10 +319,17 @@ TEST(Files, PrintingWithoutAPrinterSaysSo) {
     }
   } paper;
   FileRig<> p({.printer = &paper});
-  ASSERT_TRUE(p.Do("ab<Enter>cd<S-Home><C-p>s"));
+  ASSERT_TRUE(p.Do("ab<Enter>cd<S-Home><C-p>"));
+  EXPECT_TRUE(p.Shows("(\xE2\x80\xA2) Selected Text Only")) << p.scr.Dump();  // chosen with a selection
+  ASSERT_TRUE(p.Do("<C-p><Enter>"));
   EXPECT_EQ(paper.got, "cd");
-  ASSERT_TRUE(p.Do("<C-p>c"));
+  ASSERT_TRUE(p.Do("<C-p><A-c><Enter>"));
   EXPECT_EQ(paper.got, "ab\ncd");
+  paper.got.clear();
+  ASSERT_TRUE(p.Do("<C-p><Esc>"));
+  EXPECT_EQ(paper.got, "");
+  ASSERT_TRUE(p.Do("<Right><C-p>"));
+  EXPECT_TRUE(p.Shows("(\xE2\x80\xA2) Complete Document")) << p.scr.Dump();  // no selection
 }
 
 TEST(Files, RecoveryCopiesAreKeptOfferedAndRemoved) {

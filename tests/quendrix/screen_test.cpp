@@ -195,14 +195,14 @@ TEST(Menus, KeysInTheMenuBarAndTheActionsTheyReach) {
       {"<A-e><F1>", 1, "HELP: Undo", "abc"},
       {"<Esc><Right><Right><Right><F1>", 1, "HELP: Options menu", "abc"},
       {"<A-h>a", -1, "Version 0.1.0", "abc"},
-      {"<C-s>", -1, "Choosing a file is not available in this version yet.", "abc"},  // untitled: Save As
+      {"<C-s>", -1, "Nowhere to save the file", "abc"},  // untitled, and no file store
       {"<C-q>", -1, "", "abc", true},
       {"<A-x>", -1, "", "abc", true},
       {"<A-f>x", -1, "", "abc", true},
       {"x<C-q>", -1, "Loaded file is not saved. Save it now?", "xabc"},
       {"x<C-q>n", -1, "", "xabc", true},
       {"x<C-q><Esc>", 2, "│xabc", "xabc"},
-      {"x<C-q>y", -1, "Choosing a file is not available in this version yet.", "xabc"},  // no name chosen: no quit
+      {"x<C-q>y", -1, "Nowhere to save the file", "xabc"},  // not saved: no quit
       {"x<C-k>q<Tab><Enter>", -1, "", "xabc", true},  // the focus moved to No
   };
   for (const auto& c : cases) {

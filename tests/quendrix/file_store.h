@@ -11,22 +11,32 @@
 
 namespace quendrix::testing {
 
-class MemFiles : public Files {
+class FileStore : public Files {
  public:
   std::map<std::string, std::string, std::less<>> files;
   std::map<std::string, int64_t, std::less<>> times;
   std::map<std::string, std::string, std::less<>> copies;  // recovery copies
+  bool SlashNames() override { return true; }
   bool failWrites = false;   // WriteFile fails as a full disk does
   bool denyWrites = false;   // WriteFile is refused
   int writes = 0;
 
   duzevavad::Result<std::string> Abs(std::string_view name) override {
+    if (name == ".") return std::string("/home");
     return name.starts_with("/") ? std::string(name) : "/home/" + std::string(name);
   }
   std::vector<std::string> Drives() override { return {}; }
-  std::vector<FileEntry> ReadDir(std::string_view, duzevavad::Result<void>& err) override {
+  // Only /home is a directory; it lists the files directly in it.
+  std::vector<FileEntry> ReadDir(std::string_view dir, duzevavad::Result<void>& err) override {
+    std::vector<FileEntry> out;
+    if (dir != "/home" && dir != "/home/") {
+      err = duzevavad::Error(ErrFileNotFound);
+      return out;
+    }
     err = {};
-    return {};
+    for (const auto& [name, bytes] : files)
+      if (name.starts_with("/home/") && name.find('/', 6) == std::string::npos) out.push_back({name.substr(6), false});
+    return out;
   }
   duzevavad::Result<std::string> ReadFile(std::string_view name) override {
     auto it = files.find(name);
@@ -45,7 +55,7 @@ class MemFiles : public Files {
 };
 
 // With file status: sizes and a counter of writes as the time.
-class StatFiles : public MemFiles, public Stater {
+class StatFiles : public FileStore, public Stater {
  public:
   duzevavad::Result<FileStat> Stat(std::string_view name) override {
     auto it = files.find(name);
@@ -55,7 +65,7 @@ class StatFiles : public MemFiles, public Stater {
 };
 
 // With a recovery store; failStore makes its writes fail.
-class RecoveringFiles : public MemFiles, public RecoveryStore {
+class RecoveringFiles : public FileStore, public RecoveryStore {
  public:
   bool failStore = false;
   duzevavad::Result<std::string> LoadRecovery(std::string_view name) override {
