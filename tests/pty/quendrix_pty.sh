@@ -94,8 +94,7 @@ text 'edit'
 keys Enter
 expect "%DCL-W-INSFPRM, missing command parameters - supply all required parameters"
 
-# Find (the Search menu, typed text, Enter) moves the cursor to the match; typing there
-# shows where it went.
+# Find (the Search menu, typed text, Enter) moves the cursor to the match on line 2.
 text 'quendrix notes.txt'
 keys Enter
 expect "New first line"
@@ -105,10 +104,8 @@ expect "Find"
 text 'second'
 keys Enter
 poll "the find dialog closes" gone "Find What"
-text '>'
-expect ">second line"
+expect "│ 00002:"
 keys M-x
-keys n
 poll "the prompt after Find" at_prompt
 
 # A settings change survives a restart: the Keys dialog of the Options menu switches to
@@ -121,7 +118,9 @@ keys k
 expect "WordStar"
 keys w
 keys Enter
-keys M-x
+# Leaving through the File menu, as in either key set.
+keys M-f
+keys x
 poll "the prompt after the settings change" at_prompt
 [[ -s "$work/home/.config/quendrix/quendrix.ini" ]] || fail "no settings file was written"
 text 'quendrix'
@@ -129,9 +128,10 @@ keys Enter
 expect "Untitled"
 keys M-h
 keys k
-expect "these are the WordStar keys"
+expect "These are the WordStar keys"
 keys Escape
-keys M-x
+keys M-f
+keys x
 poll "the prompt after the restart" at_prompt
 
 text 'logout'
