@@ -4,10 +4,6 @@
 
 namespace quendrix {
 
-void Editor::notBuilt(std::string_view title, std::string_view what) {
-  msgBox(title, {std::string(what) + " is not available in this version yet."}, {"OK"});
-}
-
 void Editor::cmdExit() { quitAfterAsk(); }
 
 void Editor::cmdAbout() {

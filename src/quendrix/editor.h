@@ -363,7 +363,6 @@ class Editor {
   void showTopic(HelpView& v, std::string_view name) const;
   void drawHelp(const HelpView& v);
 
-  void notBuilt(std::string_view title, std::string_view what);
 
   // Dialogs (dialog.cpp).
   // A message box of centred lines over a row of buttons: the chosen button's id.

@@ -1,8 +1,10 @@
 // The menu editor's host adapters: file names, safe replacement of files (full disk,
 // permissions, links, read-only files), listings and the settings file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -114,6 +116,7 @@ TEST(EditFiles, AnUnwritableFileIsRefused) {
   EXPECT_TRUE(w.error().Is(ErrAccessDenied));
 }
 
+#ifndef _WIN32
 // On the real file system: permission bits exactly kept past the process's mask, a stale
 // temporary file from a run that died is no obstacle, and a new file follows the mask.
 TEST(EditFiles, OnDiskPermissionBitsAreKept) {
@@ -139,6 +142,7 @@ TEST(EditFiles, OnDiskPermissionBitsAreKept) {
   EXPECT_EQ(st.st_size, 0);
   std::filesystem::remove_all(dir);
 }
+#endif
 
 TEST(EditConfig, TheSettingsFileAndItsDirectory) {
   auto env = [](std::map<std::string, std::string> vars) {

@@ -89,7 +89,7 @@ TEST(Command, MessagesAndStatuses) {
       {"CONTINUE", 1, "", ""},
       {"SHOW STATUS", 1,
        "Status on 14-DEC-2026 06:45   Elapsed CPU :   0 00:00:00.00\nPid         : 0000002A   Proc. name  : BOB\n", ""},
-      {"QUENDRIX x", 0x00038002, "", "%DCL-E-NOTYET, QUENDRIX is not available yet in this version\n"},
+      {"QUENDRIX x", 0x10000002, "", "%QUENDRIX-E-NONANSICRT, SYS$INPUT must be supported CRT\n"},  // no terminal here
       {"SHOW VERSION", 1, "korvane on Linux 6.1.0-test, node ALPHA\n", ""},
       {"\"!\" FOO ! \"", 0x00038090, "",
        "%DCL-W-IVVERB, unrecognized command verb - check validity and spelling\n \\\"!\"\\\n"},
