@@ -2,6 +2,7 @@
 #include "quendrix/encoding.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 #include "duzevavad/base/utf8.h"
@@ -37,6 +38,29 @@ int cp437Byte(char32_t r) {
   return it == inverse.end() ? -1 : it->second;
 }
 
+// Whether the bytes are valid UTF-8, taking runs of ASCII eight bytes at a time.
+bool validUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    if (s.size() - i >= 8) {
+      uint64_t w;
+      std::memcpy(&w, s.data() + i, 8);
+      if ((w & 0x8080808080808080ULL) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    auto d = duzevavad::utf8::Decode(s.substr(i));
+    if (!d.valid) return false;
+    i += d.size;
+  }
+  return true;
+}
+
 // Every line feed preceded by a carriage return, and at least one line feed.
 bool allCrlf(std::string_view s) {
   size_t at = s.find('\n');
@@ -70,11 +94,11 @@ Format NewFileFormat(bool crlf) { return {Encoding::Utf8, false, crlf, true, tru
 Decoded DecodeFile(std::string bytes) {
   Decoded d;
   std::string_view body = bytes;
-  if (body.starts_with(kBom) && duzevavad::utf8::Valid(body.substr(kBom.size()))) {
+  if (body.starts_with(kBom) && validUtf8(body.substr(kBom.size()))) {
     body.remove_prefix(kBom.size());
     d.fmt.bom = true;
   }
-  if (d.fmt.bom || duzevavad::utf8::Valid(body)) {
+  if (d.fmt.bom || validUtf8(body)) {
     d.fmt.crlf = allCrlf(body);
     if (d.fmt.crlf) {
       d.text = dropCr(body);
@@ -97,16 +121,14 @@ Decoded DecodeFile(std::string bytes) {
   return d;
 }
 
-Encoded EncodeFile(const LineTable& lines, const Format& fmt) {
+Encoded EncodeFile(const LineTable& lines, const Format& fmt, size_t sizeHint) {
   Encoded e;
   std::string& out = e.bytes;
   const bool cp = fmt.enc == Encoding::Cp437;
   if (!cp && fmt.bom) out += kBom;
   const size_t n = lines.Size();
   const bool empty = n == 1 && lines[0].Empty();
-  size_t guess = 0;
-  for (size_t i = 0; i < n; ++i) guess += lines[i].Size() + 2;
-  out.reserve(out.size() + guess);
+  out.reserve(sizeHint + sizeHint / 16 + 64);
   std::string_view nl = fmt.crlf ? "\r\n" : "\n";
   for (size_t i = 0; i < n; ++i) {
     const Line& l = lines[i];

@@ -40,8 +40,9 @@ struct Encoded {
   // Characters that code page 437 cannot hold, written as "?".
   size_t lost = 0;
 };
-// The bytes of the lines in the given format.
-Encoded EncodeFile(const LineTable& lines, const Format& fmt);
+// The bytes of the lines in the given format; sizeHint, the size they are likely to have,
+// saves growing the result step by step.
+Encoded EncodeFile(const LineTable& lines, const Format& fmt, size_t sizeHint = 0);
 
 // The character code page 437 shows for a byte (control bytes below 32 and 127 stay
 // themselves).

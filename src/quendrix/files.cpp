@@ -145,7 +145,7 @@ bool Editor::saveTo(std::string_view name) {
       msgBox("", {"The file was changed since it was loaded. Save it now?"}, {"&Yes", "&No", "Cancel"}) != "yes") {
     return false;
   }
-  Encoded e = EncodeFile(buf_->Table(), file_.fmt);
+  Encoded e = EncodeFile(buf_->Table(), file_.fmt, file_.known ? static_cast<size_t>(file_.info.size) : 0);
   if (auto w = files_->WriteFile(name, e.bytes); !w) {
     msgBox("", {"The file was not saved:", describe(w.error())}, {"OK", "&Help"});
     return false;

@@ -24,6 +24,10 @@ TEST(Encoding, DecodesAndWritesBackTheSameBytes) {
       {"a\r\nb\nc\r\n", "a\r\nb\nc\r", {Encoding::Utf8, false, false, true, false}},  // mixed: CRs stay
       {"\r\n", "", {Encoding::Utf8, false, true, true, false}},
       {"caf\xC3\xA9\n", "caf\xC3\xA9", {Encoding::Utf8, false, false, true, false}},
+      // Long ASCII runs before and after characters of two, three and four bytes.
+      {"0123456789abcdefg\xC3\xA9 0123456789\xE2\x94\x80 012345678\xF0\x9F\x98\x80 end\n0123456789abcdef\n",
+       "0123456789abcdefg\xC3\xA9 0123456789\xE2\x94\x80 012345678\xF0\x9F\x98\x80 end\n0123456789abcdef",
+       {Encoding::Utf8, false, false, true, false}},
       // Not UTF-8: code page 437, control bytes and 127 kept, box drawing and accents.
       {"caf\x82\x01\x7F\xC4\xFF\r\n\xB0", "caf\xC3\xA9\x01\x7F\xE2\x94\x80\xC2\xA0\n\xE2\x96\x91",
        {Encoding::Cp437, false, true, false, false}},
