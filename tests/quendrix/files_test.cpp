@@ -2,6 +2,9 @@
 // recovery flows against an in-memory file store.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+
 #include "quendrix/encoding.h"
 #include "events.h"
 #include "file_store.h"
@@ -43,6 +46,20 @@ TEST(Encoding, DecodesAndWritesBackTheSameBytes) {
     Encoded e = EncodeFile(b.Table(), d.fmt);
     EXPECT_EQ(e.bytes, c.bytes);
     EXPECT_EQ(e.lost, 0u);
+  }
+}
+
+// Any bytes at all come back unchanged from decoding and encoding: pieces of line ends,
+// byte-order marks, valid and broken UTF-8 and code page 437 bytes, mixed at random.
+TEST(Encoding, AnyBytesRoundTrip) {
+  const std::string_view pieces[] = {"\r", "\n", "\r\n", "a", "\xC3\xA9", "\xC3", "\xEF\xBB\xBF", "\xFF", "\x01",
+                                     "\xE2\x94\x80", "\x7F", " "};
+  std::mt19937 rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    for (int n = static_cast<int>(rng() % 12); n > 0; --n) bytes += pieces[rng() % std::size(pieces)];
+    Decoded d = DecodeFile(bytes);
+    ASSERT_EQ(EncodeFile(Buffer(d.text).Table(), d.fmt).bytes, bytes) << round;
   }
 }
 
