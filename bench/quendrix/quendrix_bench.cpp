@@ -15,6 +15,8 @@
 // The files mode, quendrix_bench files DIR [lines], writes the generated text to DIR and
 // times opening it and saving it through the host adapters (the write beside the file and
 // the rename included) against cat copying it on the same disk; best of three runs each.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -200,6 +202,9 @@ int filesMode(const std::string& where, int lines) {
     if (std::system(cat.c_str()) != 0) return 1;
     catMs = std::min(catMs, msSince(t));
 
+    // The lines freed by the last round are merged back now, not inside the next timing:
+    // a real editor opens its file in a fresh process.
+    malloc_trim(0);
     scr::testing::MemScreen screen(80, 25);
     quendrix::Editor ed(screen, &files, {});
     t = Clock::now();
