@@ -62,7 +62,7 @@ poll "the terminal modes after the editor" modes_back
 shows "quendrix notes.txt" || fail "the main screen is not back"
 [[ $(cat "$work/notes.txt") == $'New first line\nsecond line' ]] || fail "file content: $(od -c "$work/notes.txt")"
 [[ $(stat -c %a "$work/notes.txt") == 640 ]] || fail "permissions not kept: $(stat -c %a "$work/notes.txt")"
-ls -A "$work" | grep -q quendrix-new && fail "a temporary file was left: $(ls -A "$work")"
+ls -A "$work" | grep -q 'part\|new' && fail "a temporary file was left: $(ls -A "$work")"
 
 # Unsaved changes: the question, No, and the file stays as it was.
 text 'quendrix notes.txt'

@@ -106,6 +106,25 @@ TEST(EditFiles, ALinkStaysALinkAndItsTargetIsReplaced) {
   EXPECT_EQ(fake.Content("/t/real.txt"), "new\n");
 }
 
+TEST(EditFiles, AHostsOwnWriterReplacesFiles) {
+  FakeFiles fake;
+  fake.AddFile("/d/f.txt", "old\n");
+  EditFiles f(fake);
+  f.dir = "/d";
+  std::string got;
+  f.write = [&](const std::string& path, std::string_view bytes) -> duzevavad::Result<void> {
+    got = path + ":" + std::string(bytes);
+    if (bytes == "fail") return hollin::PathError(hollin::ErrPermission, "open", path, "permission denied");
+    return {};
+  };
+  ASSERT_TRUE(f.WriteFile("f.txt", "new"));
+  EXPECT_EQ(got, "/d/f.txt:new");
+  EXPECT_EQ(fake.Content("/d/f.txt"), "old\n");  // only the writer wrote
+  auto w = f.WriteFile("f.txt", "fail");
+  ASSERT_FALSE(w);
+  EXPECT_TRUE(w.error().Is(ErrAccessDenied));
+}
+
 TEST(EditFiles, AnUnwritableFileIsRefused) {
   FakeFiles fake;
   fake.AddFile("/d/f.txt", "old\n");

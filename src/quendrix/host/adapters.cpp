@@ -103,7 +103,8 @@ Result<std::string> EditFiles::ReadFile(std::string_view n) {
 Result<void> EditFiles::WriteFile(std::string_view n, std::string_view bytes) {
   auto p = storePath(n);
   if (!p) return EditorError(p.error());
-  if (auto w = hollin::ReplaceFile(files_, *p, bytes, ".quendrix-new", 0666); !w) return EditorError(w.error());
+  auto w = write ? write(*p, bytes) : hollin::ReplaceFile(files_, *p, bytes, ".quendrix-new", 0666);
+  if (!w) return EditorError(w.error());
   return {};
 }
 

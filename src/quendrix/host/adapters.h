@@ -25,6 +25,9 @@ class EditFiles final : public Files, public Stater {
   std::function<std::string(std::string_view)> name;
   std::string dir;
   std::function<std::vector<std::string>()> driveList;  // may be absent: no drives
+  // Replaces a whole file at a store path once the new bytes are completely written; absent:
+  // duzevavad::hollin::ReplaceFile with the file beside it named ".NAME.quendrix-new".
+  std::function<duzevavad::Result<void>(const std::string& path, std::string_view bytes)> write;
 
   explicit EditFiles(duzevavad::hollin::Files& files) : files_(files) {}
 
@@ -32,8 +35,7 @@ class EditFiles final : public Files, public Stater {
   std::vector<std::string> Drives() override;
   std::vector<FileEntry> ReadDir(std::string_view d, duzevavad::Result<void>& err) override;
   duzevavad::Result<std::string> ReadFile(std::string_view n) override;
-  // Replaces the file only once the new text is completely on disk (see
-  // duzevavad::hollin::ReplaceFile; the file beside it is ".NAME.quendrix-new").
+  // Replaces the file only once the new text is completely on disk, through write.
   duzevavad::Result<void> WriteFile(std::string_view n, std::string_view bytes) override;
   duzevavad::Result<FileStat> Stat(std::string_view n) override;
   // Names stay in the store's slash form when no name conversion is given.

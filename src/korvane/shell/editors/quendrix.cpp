@@ -3,6 +3,7 @@
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/term/term_screen.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 #include "korvane/shell/shell.h"
 #include "korvane/spec/host_path.h"
 #include "korvane/spec/spec.h"
@@ -58,6 +59,13 @@ void Shell::quendrix(std::string_view name) {
     return fs.Name(editPath(mapper.defaultDir, n, windows));
   };
   files.name = [windows](std::string_view p) { return editName(p, windows); };
+  // Saved as COPY and the vi editor write: beside the file, then renamed over it.
+  files.write = [this](const std::string& storePath, std::string_view bytes) -> duzevavad::Result<void> {
+    auto staged = Staged::Open(*this, duzevavad::hollin::HostPath(storePath), 0666);
+    if (!staged) return staged.error();
+    if (auto w = (*staged)->Write(bytes); !w) return w.error();
+    return (*staged)->Commit();
+  };
   // Only HOME is answered, from the interpreter's own home directory.
   std::string configName = quendrix::host::EditConfigName([this](std::string_view var) {
     return var == "HOME" && !home.empty() ? fs.Name(home) : std::string();
