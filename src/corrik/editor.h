@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corrik/pattern.h"
 #include "corrik/text.h"
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
@@ -113,6 +114,9 @@ class Editor {
   // Makes name the editor's file and reads it; a missing file starts a new text. A
   // failure other than a missing file changes nothing and is returned.
   Result<void> Open(std::string_view name);
+
+  // Runs one ex command as typed after ":" and shows its result.
+  void Ex(std::string_view text) { ex(text); }
 
   void SetClipboard(Clipboard* clip) { clip_ = clip; }
   void SetName(std::string name) { name_ = std::move(name); }
@@ -251,6 +255,78 @@ class Editor {
   Result<void> writeToCommand(int64_t first, int64_t last, int addrCount, std::string_view arg);
   Result<void> runShell();
 
+  // ex.cpp: the command line, ex addresses and commands, and showing their output.
+  // Line numbers of ranges are 1-based; 0 is above the first line.
+  struct Range {
+    int64_t first = 0;
+    int64_t last = 0;
+    int count = 0;  // addresses given: 0, 1 or 2
+  };
+  // Edits a line on the status line after prompt; nullopt when it was cancelled.
+  std::optional<std::string> readLineWith(std::string_view prompt, std::string_view initial);
+  Code rawKey();
+  void ex(std::string_view text);
+  Result<void> exLine(std::string_view text, std::vector<std::u32string>& out, bool inGlobal);
+  Result<Range> parseRange(std::string_view& text);
+  // An address at the start of text, relative to base; nullopt when text starts with none.
+  Result<std::optional<int64_t>> parseAddress(std::string_view& text, int64_t base);
+  // A pattern address's pattern: the given one becomes the last search, an empty one uses it.
+  Result<Pattern> addressPattern(std::string& pat);
+  std::u32string printLine(int64_t l, bool number, bool list) const;
+  void showOutput(const std::vector<std::u32string>& out);
+  void moveLines(int64_t first, int64_t last, int64_t target);
+  Result<void> deleteOrYank(const Range& r, std::string_view arg, bool del);
+  void filterOperator(int64_t first, int64_t last);
+
+  // options.cpp
+  Result<void> set(std::string_view arg, std::vector<std::u32string>& out);
+  Result<void> setOne(std::string_view word, std::vector<std::u32string>& out);
+
+  // search.cpp: searching with wrap-around. Found positions are 0-based.
+  // A walk over the lines next..to-1 that may hold a match, looking at many lines at a
+  // time; a line it gives may still hold none.
+  struct Scan {
+    int64_t next = 0;
+    int64_t to = 0;
+    int64_t blockFrom = 0;  // the lines in block
+    int64_t blockEnd = 0;
+    size_t pos = 0;  // where in block to look next
+    std::string block;
+    std::vector<size_t> starts;
+    // Lines were added (or removed) before next: the walk's lines move with them.
+    void Shift(int64_t n) {
+      next += n;
+      to += n;
+      blockFrom += n;
+      blockEnd += n;
+    }
+  };
+  // The next line that may hold a match, or s.to.
+  int64_t nextCandidate(const Pattern& p, Scan& s) const;
+  void matchesOf(const Pattern& p, int64_t l, std::vector<Span>& out) const;
+  // The first (last) line of from..to-1 holding a match, with its matches in spans; to
+  // (from - 1) when there is none.
+  int64_t nextMatchLine(const Pattern& p, int64_t from, int64_t to, std::vector<Span>& spans) const;
+  int64_t prevMatchLine(const Pattern& p, int64_t from, int64_t to, std::vector<Span>& spans) const;
+  struct Found {
+    Pos at;
+    bool found = false;
+    bool wrapped = false;
+  };
+  Found searchFwd(const Pattern& p, Pos from);
+  Found searchBack(const Pattern& p, Pos from);
+  // Runs a search count times from the cursor; sets the message; the place found.
+  std::optional<Pos> search(std::string_view pat, bool backward, int64_t count);
+  // The motion of /, ?, n and N.
+  std::optional<Pos> searchMotion(Code k, int64_t count);
+
+  // substitute.cpp
+  // pat is the full form's argument (delimiter, pattern, replacement, flags), or empty
+  // for a repeat, whose flags are given.
+  Result<void> substitute(int64_t first, int64_t last, int count, std::string_view pat, std::string_view flags);
+  Result<void> global(int64_t first, int64_t last, int count, std::string_view arg, bool invert,
+                      std::vector<std::u32string>& out);
+
   // insert.cpp
   void insert(int64_t n, char32_t kind);
   void openLine(bool above);
@@ -297,6 +373,16 @@ class Editor {
   bool quit_ = false;
   std::deque<Code> evbuf_;  // codes of a screen event not yet used
   bool mouseOK_ = false;
+
+  // The command line, searches and substitutes.
+  bool cmdActive_ = false;
+  std::u32string cmdShown_;  // prompt and text while the command line is active
+  std::string lastSearch_;
+  bool lastBack_ = false;
+  std::string lastSubPat_;
+  std::optional<std::string> lastRep_;
+  std::string lastSubFlags_;
+  bool inGlobal_ = false;
 };
 
 }  // namespace corrik

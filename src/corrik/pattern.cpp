@@ -14,8 +14,12 @@ namespace corrik {
 namespace utf8 = duzevavad::utf8;
 
 struct Pattern::Impl {
-  explicit Impl(const std::string& translated, const re2::RE2::Options& options) : re(translated, options) {}
+  explicit Impl(const std::string& translated, const re2::RE2::Options& options)
+      : re(translated, options), block("(?m)" + translated, options) {}
   re2::RE2 re;
+  // The same pattern over lines joined with line feeds, where ^ and $ hold at every
+  // line's start and end.
+  re2::RE2 block;
   // Scratch for matching, kept so that a line costs no allocation once they have grown.
   mutable std::string text;
   mutable std::vector<re2::StringPiece> pieces;
@@ -321,6 +325,15 @@ duzevavad::Result<Pattern> compilePattern(std::string_view pattern, bool ignoreC
   auto impl = std::make_unique<Pattern::Impl>(t.re2, options);
   if (!impl->re.ok()) return duzevavad::Wrap(ErrInvalidSearch, pattern);
   return Pattern(std::move(impl));
+}
+
+size_t candidateIn(const Pattern& p, std::string_view block, size_t from) {
+  const re2::RE2& re = p.impl().block;
+  if (from > block.size() || !re.ok()) return from > block.size() ? std::string_view::npos : from;
+  re2::StringPiece whole;
+  if (!re.Match(re2::StringPiece(block.data(), block.size()), from, block.size(), re2::RE2::UNANCHORED, &whole, 1))
+    return std::string_view::npos;
+  return static_cast<size_t>(whole.data() - block.data());
 }
 
 void matchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out) {

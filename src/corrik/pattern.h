@@ -80,4 +80,12 @@ std::vector<Span> matchesIn(const Pattern& p, std::u32string_view line);
 void submatchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out,
                   size_t max = SIZE_MAX);
 
+// A quick look for matches over many lines at once. block holds lines in UTF-8, each
+// followed by a line feed. Returns the byte offset, at or after from, of the first place
+// where a line's match could start, or npos when no line of the block from there has a
+// match. A line with a match is never missed; an offset given may still turn out to hold
+// none (a pattern such as [^a] can reach across a line feed), so the caller checks that
+// line with matchesIn.
+size_t candidateIn(const Pattern& p, std::string_view block, size_t from);
+
 }  // namespace corrik

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "duzevavad/base/utf8.h"
+
 namespace duzevavad::text {
 
 Line::Line(std::u32string_view text) {
@@ -56,6 +58,28 @@ std::u32string Line::Sub(size_t from, size_t to) const {
   s.resize(to - from);
   for (size_t i = from; i < to; ++i) s[i - from] = (*this)[i];
   return s;
+}
+
+void Line::AppendUtf8(std::string& out) const {
+  if (!rep_) return;
+  const unsigned char* d = data();
+  const size_t n = rep_->size;
+  if (rep_->unit != 1) {
+    for (size_t i = 0; i < n; ++i) utf8::Append(out, (*this)[i]);
+    return;
+  }
+  // One byte a code point: runs of ASCII are copied as they are.
+  for (size_t i = 0; i < n;) {
+    size_t j = i;
+    while (j < n && d[j] < 0x80) ++j;
+    out.append(reinterpret_cast<const char*>(d + i), j - i);
+    if (j < n) {
+      out += static_cast<char>(0xC0 | (d[j] >> 6));
+      out += static_cast<char>(0x80 | (d[j] & 0x3F));
+      ++j;
+    }
+    i = j;
+  }
 }
 
 bool Line::operator==(const Line& o) const {

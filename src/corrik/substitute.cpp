@@ -1,0 +1,232 @@
+// :substitute with its flags and repeats, and :global / :vglobal, which run one ex
+// command on every line that matches (or does not match) a pattern.
+#include <algorithm>
+
+#include "corrik/editor.h"
+#include "corrik/replace.h"
+#include "duzevavad/base/utf8.h"
+
+namespace corrik {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string plural(int64_t n, std::string_view many) { return n == 1 ? "" : std::string(many); }
+
+// The opening delimiter of a pattern argument, and the text after it.
+Result<std::pair<char32_t, std::string_view>> openDelim(std::string_view arg) {
+  auto d = duzevavad::utf8::Decode(arg);
+  if (badDelim(d.rune)) return ExError("E146: Regular expressions can't be delimited by letters");
+  return std::pair{d.rune, arg.substr(d.size)};
+}
+
+}  // namespace
+
+Result<void> Editor::substitute(int64_t first, int64_t last, int, std::string_view pat, std::string_view flags) {
+  std::string pattern, rep, flagText;
+  const bool full = !pat.empty();
+  if (full) {
+    auto open = openDelim(pat);
+    if (!open) return open.error();
+    auto [delim, rest] = *open;
+    DelimPart p = splitDelim(rest, delim);
+    DelimPart r = splitDelim(p.rest, delim);
+    pattern = p.part;
+    flagText = r.rest;
+    if (pattern.empty()) {
+      if (lastSearch_.empty()) return ExError("E35: No previous regular expression");
+      pattern = lastSearch_;
+    }
+    rep = expandTilde(r.part, lastRep_.value_or(""));
+    lastSearch_ = lastSubPat_ = pattern;
+    lastRep_ = rep;
+  } else {
+    if (lastSubPat_.empty()) return ExError("E35: No previous regular expression");
+    pattern = lastSubPat_;
+    rep = lastRep_.value_or("");
+    flagText = flags;
+  }
+
+  // Flags, then an optional count.
+  std::string f(trimmed(flagText));
+  if (!f.empty() && f.front() == '&') f = lastSubFlags_ + f.substr(1);
+  bool all = false, noError = false, countOnly = false, show = false;
+  bool ignoreCase = opt_.ignoreCase;
+  size_t taken = 0;
+  for (; taken < f.size(); ++taken) {
+    switch (f[taken]) {
+      case 'g': all = !all; continue;
+      case 'c': return ExError("E474: Invalid argument: Corrik has no :s///c");
+      case 'e': noError = true; continue;
+      case 'i': ignoreCase = true; continue;
+      case 'I': ignoreCase = false; continue;
+      case 'n': countOnly = true; continue;
+      case 'r': continue;
+      case 'p': case '#': case 'l': show = true; continue;
+      default: break;
+    }
+    break;
+  }
+  if (full) lastSubFlags_ = f.substr(0, taken);
+  std::string_view countText = trimmed(std::string_view(f).substr(taken));
+  if (!countText.empty()) {
+    int64_t n = 0;
+    bool ok = countText.size() <= 18;
+    for (char c : countText) {
+      ok = ok && c >= '0' && c <= '9';
+      if (ok) n = n * 10 + (c - '0');
+    }
+    if (!ok || n < 1) return ExError("E488: Trailing characters: " + std::string(countText));
+    first = last;
+    last = std::min(lineCount(), first + std::min(n, lineCount()) - 1);
+  }
+
+  auto compiled = compilePattern(pattern, ignoreCase);
+  if (!compiled) return ExError(compiled.error().Text());
+  const Pattern& p = *compiled;
+  const Replacement replacement = parseRep(rep);
+  const size_t groups = 1 + static_cast<size_t>(p.Groups());
+
+  int64_t matches = 0, lines = 0, lastProduced = -1;
+  std::vector<Span> spans;
+  std::u32string text, built;
+  Scan scan;
+  scan.next = first - 1;
+  scan.to = last;
+  for (int64_t l = nextCandidate(p, scan); l < scan.to; l = nextCandidate(p, scan)) {
+    const Line& old = line(l);
+    text = old.Str();
+    submatchesIn(p, text, spans, all ? SIZE_MAX : 1);
+    size_t found = spans.size() / groups;
+    if (all && found > 1) {
+      const Span& lastMatch = spans[(found - 1) * groups];
+      if (lastMatch.start == lastMatch.end && lastMatch.start == static_cast<int>(text.size())) --found;
+    }
+    if (found == 0) continue;
+    matches += static_cast<int64_t>(found);
+    ++lines;
+    if (countOnly) continue;
+    built.clear();
+    size_t prev = 0;
+    for (size_t m = 0; m < found; ++m) {
+      const Span* match = &spans[m * groups];
+      built.append(text, prev, static_cast<size_t>(match->start) - prev);
+      expandRep(replacement, text, std::span<const Span>(match, groups), built);
+      prev = static_cast<size_t>(match->end);
+    }
+    built.append(text, prev);
+    if (built.find(U'\n') == std::u32string::npos) {
+      if (built != text) setLine(l, Line(built));
+      lastProduced = l;
+      continue;
+    }
+    std::vector<Line> pieces;
+    for (size_t from = 0;;) {
+      size_t nl = built.find(U'\n', from);
+      pieces.emplace_back(std::u32string_view(built).substr(from, nl == std::u32string::npos ? nl : nl - from));
+      if (nl == std::u32string::npos) break;
+      from = nl + 1;
+    }
+    const auto added = static_cast<int64_t>(pieces.size()) - 1;
+    replaceLines(l, l + 1, std::move(pieces));
+    scan.Shift(added);
+    lastProduced = l + added;
+  }
+
+  if (matches == 0) {
+    if (noError) return {};
+    return ExError("E486: Pattern not found: " + pattern);
+  }
+  if (countOnly) {
+    setMsg(std::to_string(matches) + " match" + plural(matches, "es") + " on " + std::to_string(lines) + " line" +
+           plural(lines, "s"));
+    return {};
+  }
+  cur_ = {lastProduced, firstNonBlank(lastProduced)};
+  setWantFromCursor();
+  if (show) {
+    setMsg(duzevavad::utf8::EncodeAll(line(lastProduced).Str()));
+  } else if (matches > 2) {
+    setMsg(std::to_string(matches) + " substitution" + plural(matches, "s") + " on " + std::to_string(lines) + " line" +
+           plural(lines, "s"));
+  }
+  return {};
+}
+
+Result<void> Editor::global(int64_t first, int64_t last, int, std::string_view arg, bool invert,
+                            std::vector<std::u32string>& out) {
+  if (arg.empty()) return ExError("E476: Invalid command");
+  auto open = openDelim(arg);
+  if (!open) return open.error();
+  DelimPart part = splitDelim(open->second, open->first);
+  std::string pattern = part.part;
+  if (pattern.empty()) {
+    if (lastSearch_.empty()) return ExError("E35: No previous regular expression");
+    pattern = lastSearch_;
+  }
+  lastSearch_ = pattern;
+  auto compiled = compilePattern(pattern, opt_.ignoreCase);
+  if (!compiled) return ExError(compiled.error().Text());
+
+  // The lines are marked by identity first, so the command may add, remove and move lines.
+  std::vector<uint64_t> marked;
+  std::vector<Span> spans;
+  Scan scan;
+  scan.next = first - 1;
+  scan.to = last;
+  int64_t from = first - 1;
+  auto mark = [&](int64_t l) { marked.push_back(lines_[static_cast<size_t>(l)].id); };
+  for (int64_t l = nextCandidate(*compiled, scan);; l = nextCandidate(*compiled, scan)) {
+    const bool end = l >= scan.to;
+    bool hit = false;
+    if (!end) {
+      matchesOf(*compiled, l, spans);
+      hit = !spans.empty();
+    }
+    if (invert) {
+      // Lines the walk skipped hold no match.
+      for (int64_t k = from; k < (end ? scan.to : l); ++k) mark(k);
+      if (!end && !hit) mark(l);
+    } else if (hit) {
+      mark(l);
+    }
+    if (end) break;
+    from = l + 1;
+  }
+  if (marked.empty()) {
+    setMsg((invert ? "Pattern found in every line: " : "Pattern not found: ") + pattern);
+    return {};
+  }
+
+  std::string command(trimmed(part.rest).empty() ? "p" : part.rest);
+  size_t hint = 0;
+  for (uint64_t id : marked) {
+    // The marked lines are found in order from where the last one was, as commands
+    // mostly leave the lines after it where they were.
+    const size_t n = lines_.Size();
+    hint = std::min(hint, n - 1);
+    size_t at = n;
+    for (size_t i = hint; i < n && at == n; ++i)
+      if (lines_[i].id == id) at = i;
+    for (size_t i = 0; i < hint && at == n; ++i)
+      if (lines_[i].id == id) at = i;
+    if (at == n) continue;
+    hint = at;
+    cur_ = {static_cast<int64_t>(at), 0};
+    if (auto r = exLine(command, out, true); !r) {
+      clampCursor();
+      return r;
+    }
+  }
+  clampCursor();
+  cur_.col = firstNonBlank(cur_.line);
+  setWantFromCursor();
+  return {};
+}
+
+}  // namespace corrik
