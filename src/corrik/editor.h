@@ -293,13 +293,7 @@ class Editor {
     size_t pos = 0;  // where in block to look next
     std::string block;
     std::vector<size_t> starts;
-    // Lines were added (or removed) before next: the walk's lines move with them.
-    void Shift(int64_t n) {
-      next += n;
-      to += n;
-      blockFrom += n;
-      blockEnd += n;
-    }
+    std::vector<int64_t> alone;  // lines of the block holding a line feed of their own
   };
   // The next line that may hold a match, or s.to.
   int64_t nextCandidate(const Pattern& p, Scan& s) const;

@@ -30,27 +30,43 @@ int64_t Editor::nextCandidate(const Pattern& p, Scan& s) const {
     if (s.next < s.blockFrom || s.next >= s.blockEnd) {
       s.block.clear();
       s.starts.clear();
+      s.alone.clear();
       s.blockFrom = s.next;
-      int64_t l = s.next;
-      for (; l < s.to && (l == s.next || s.block.size() < kBlockBytes); ++l) {
-        s.starts.push_back(s.block.size());
-        line(l).AppendUtf8(s.block);
+      int64_t end = s.next;
+      lines_.Visit(static_cast<size_t>(s.next), static_cast<size_t>(s.to), [&](size_t, const TextLine& t) {
+        if (end > s.next && s.block.size() >= kBlockBytes) return false;
+        const size_t at = s.block.size();
+        s.starts.push_back(at);
+        t.line.AppendUtf8(s.block);
+        if (s.block.find('\n', at) != std::string::npos) s.alone.push_back(end);
         s.block += '\n';
-      }
+        ++end;
+        return true;
+      });
       s.starts.push_back(s.block.size());
-      s.blockEnd = l;
+      s.blockEnd = end;
       s.pos = 0;
     }
     s.pos = std::max(s.pos, s.starts[static_cast<size_t>(s.next - s.blockFrom)]);
-    size_t c = candidateIn(p, s.block, s.pos);
-    if (c == std::string_view::npos || c >= s.block.size()) {
+    // A line holding a line feed of its own is always given, for its own matching.
+    int64_t aloneLine = s.blockEnd;
+    for (int64_t a : s.alone)
+      if (a >= s.next) {
+        aloneLine = a;
+        break;
+      }
+    int64_t found = aloneLine;
+    if (size_t c = candidateIn(p, s.block, s.pos); c < s.block.size()) {
+      auto k = static_cast<size_t>(std::upper_bound(s.starts.begin(), s.starts.end(), c) - s.starts.begin()) - 1;
+      found = std::min(found, s.blockFrom + static_cast<int64_t>(k));
+    }
+    if (found >= s.blockEnd) {
       s.next = s.blockEnd;
       continue;
     }
-    auto k = static_cast<size_t>(std::upper_bound(s.starts.begin(), s.starts.end(), c) - s.starts.begin()) - 1;
-    s.pos = s.starts[k + 1];
-    s.next = s.blockFrom + static_cast<int64_t>(k) + 1;
-    return s.next - 1;
+    s.next = found + 1;
+    s.pos = s.starts[static_cast<size_t>(found - s.blockFrom) + 1];
+    return found;
   }
   return s.to;
 }

@@ -16,6 +16,12 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// Lines are matched in blocks of about this many bytes.
+constexpr size_t kSubstBlockBytes = 1 << 18;
+
+// The length of the UTF-8 sequence that starts with byte b.
+size_t utf8Length(unsigned char b) { return b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
+
 std::string plural(int64_t n, std::string_view many) { return n == 1 ? "" : std::string(many); }
 
 // The opening delimiter of a pattern argument, and the text after it.
@@ -93,24 +99,21 @@ Result<void> Editor::substitute(int64_t first, int64_t last, int, std::string_vi
   const size_t groups = 1 + static_cast<size_t>(p.Groups());
 
   int64_t matches = 0, lines = 0, lastProduced = -1;
-  std::vector<Span> spans;
+  std::vector<Span> spans;  // the matches of one line with their groups, in code points
   std::u32string text, built;
-  Scan scan;
-  scan.next = first - 1;
-  scan.to = last;
-  for (int64_t l = nextCandidate(p, scan); l < scan.to; l = nextCandidate(p, scan)) {
-    const Line& old = line(l);
-    text = old.Str();
-    submatchesIn(p, text, spans, all ? SIZE_MAX : 1);
+
+  // Substitutes the matches in spans on line l, whose characters text holds; returns the
+  // number of lines added by line breaks in the replacement.
+  auto apply = [&](int64_t l) -> int64_t {
     size_t found = spans.size() / groups;
     if (all && found > 1) {
       const Span& lastMatch = spans[(found - 1) * groups];
       if (lastMatch.start == lastMatch.end && lastMatch.start == static_cast<int>(text.size())) --found;
     }
-    if (found == 0) continue;
+    if (found == 0) return 0;
     matches += static_cast<int64_t>(found);
     ++lines;
-    if (countOnly) continue;
+    if (countOnly) return 0;
     built.clear();
     size_t prev = 0;
     for (size_t m = 0; m < found; ++m) {
@@ -123,7 +126,7 @@ Result<void> Editor::substitute(int64_t first, int64_t last, int, std::string_vi
     if (built.find(U'\n') == std::u32string::npos) {
       if (built != text) setLine(l, Line(built));
       lastProduced = l;
-      continue;
+      return 0;
     }
     std::vector<Line> pieces;
     for (size_t from = 0;;) {
@@ -134,8 +137,108 @@ Result<void> Editor::substitute(int64_t first, int64_t last, int, std::string_vi
     }
     const auto added = static_cast<int64_t>(pieces.size()) - 1;
     replaceLines(l, l + 1, std::move(pieces));
-    scan.Shift(added);
     lastProduced = l + added;
+    return added;
+  };
+  auto loadText = [&](int64_t l) {
+    const Line& s = line(l);
+    text.resize(s.Size());
+    for (size_t i = 0; i < text.size(); ++i) text[i] = s[i];
+  };
+
+  // The lines are matched a block at a time; a line that holds a line feed of its own is
+  // matched alone.
+  std::string block;
+  std::vector<size_t> starts;
+  std::vector<ByteSpan> found, lineMatches;
+  for (int64_t l = first - 1, end = last; l < end;) {
+    block.clear();
+    starts.clear();
+    bool alone = false;
+    lines_.Visit(static_cast<size_t>(l), static_cast<size_t>(end), [&](size_t, const TextLine& t) {
+      if (!starts.empty() && block.size() >= kSubstBlockBytes) return false;
+      const size_t at = block.size();
+      t.line.AppendUtf8(block);
+      if (block.find('\n', at) != std::string::npos) {
+        if (!starts.empty()) {
+          block.resize(at);
+          return false;
+        }
+        alone = true;
+      }
+      starts.push_back(at);
+      block += '\n';
+      return !alone;
+    });
+    starts.push_back(block.size());
+    if (alone) {
+      loadText(l);
+      submatchesIn(p, text, spans, all ? SIZE_MAX : 1);
+      const int64_t added = apply(l);
+      l += 1 + added;
+      end += added;
+      continue;
+    }
+    const auto blockLines = static_cast<int64_t>(starts.size()) - 1;
+    int64_t delta = 0;  // lines added so far by the lines of this block
+    size_t cur = SIZE_MAX, k = 0;
+    auto flush = [&] {
+      if (cur == SIZE_MAX) return;
+      const int64_t at = l + static_cast<int64_t>(cur) + delta;
+      const std::string_view bytes = std::string_view(block).substr(starts[cur], starts[cur + 1] - starts[cur] - 1);
+      // A line of as many bytes as characters is ASCII: its characters are its bytes.
+      const bool ascii = bytes.size() == line(at).Size();
+      if (ascii) {
+        text.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), text.begin());
+      } else {
+        loadText(at);
+      }
+      // Byte offsets in the line become code-point offsets.
+      auto cp = [&](size_t b) {
+        int n = 0;
+        for (size_t i = starts[cur]; i < b; ++i) n += (static_cast<unsigned char>(block[i]) & 0xC0) != 0x80;
+        return n;
+      };
+      spans.clear();
+      for (const auto& g : lineMatches) {
+        if (g.start == std::string_view::npos) {
+          spans.push_back({});
+        } else if (ascii) {
+          spans.push_back({static_cast<int>(g.start - starts[cur]), static_cast<int>(g.end - starts[cur])});
+        } else {
+          spans.push_back({cp(g.start), cp(g.end)});
+        }
+      }
+      delta += apply(at);
+    };
+    size_t pos = 0, prevEnd = std::string::npos;
+    while (pos < block.size() && blockMatch(p, block, pos, found)) {
+      const size_t start = found[0].start, stop = found[0].end;
+      if (start >= block.size()) break;
+      // After an empty match the walk moves on one character; an empty match where the
+      // previous match ended does not count.
+      bool take = true;
+      if (stop == pos) {
+        take = start != prevEnd;
+        pos += utf8Length(static_cast<unsigned char>(block[pos]));
+      } else {
+        pos = stop;
+      }
+      prevEnd = stop;
+      if (!take) continue;
+      while (starts[k + 1] <= start) ++k;
+      if (k != cur) {
+        flush();
+        cur = k;
+        lineMatches.clear();
+      }
+      lineMatches.insert(lineMatches.end(), found.begin(), found.end());
+      if (!all) pos = std::max(pos, starts[k + 1]);
+    }
+    flush();
+    l += blockLines + delta;
+    end += delta;
   }
 
   if (matches == 0) {

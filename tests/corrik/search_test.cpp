@@ -103,7 +103,56 @@ TEST(SubstituteTest, Replacements) {
       {"a bad pattern", "a", ":s/\\(/b/<CR>", "a", {0, 0}, "E383: Invalid search string: \\("},
       {"\\n gives a NUL", "a", ":s/a/x\\ny/<CR>", std::string("x\0y", 3), {0, 0}},
       {"\\t gives a tab", "a", ":s/a/\\t/<CR>", "\t", {0, 0}},
+      {"characters beyond ASCII", "\u00e9a\u4e2da\nb\u00e9", ":%s/a\\|\u00e9/<lt>\\U&>/g<CR>",
+       "<\u00c9><A>\u4e2d<A>\nb<\u00c9>", {1, 0}, "4 substitutions on 2 lines"},
+      {"a group beyond ASCII", "x\u00e9\u00e9y", ":s/\\(\u00e9*\\)y/[\\1]/<CR>", "x[\u00e9\u00e9]", {0, 0}},
+      {"the first match of each line only", "aa\naa\naa", ":%s/a/b/<CR>", "ba\nba\nba", {2, 0},
+       "3 substitutions on 3 lines"},
+      {"^ on every line", "a\nb", ":%s/^/> /<CR>", "> a\n> b", {1, 0}},
+      {"$ on every line", "a\nb", ":%s/$/;/<CR>", "a;\nb;", {1, 0}},
+      {"an empty match after a match is skipped", "abc", ":s/b*/-/g<CR>", "-a-c", {0, 0}},
   });
+}
+
+TEST(SubstituteTest, LinesHoldingALineFeed) {
+  // A line may hold a line feed of its own; . and [^x] match it there.
+  Harness h("ab\nxy\ncd");
+  EditorAccess::SetLine(*h.editor, 1, Line(U"x\ny"));
+  h.Keys("/x[^a]y<CR>");
+  h.Run();
+  EXPECT_EQ(h.editor->Message(), "");
+  EXPECT_EQ(h.editor->Cursor(), (Pos{1, 0}));
+  h.Keys(":%s/x.y/Z/<CR>");
+  h.Run();
+  EXPECT_EQ(h.Text(), "ab\nZ\ncd");
+  EXPECT_EQ(h.editor->Text().Size(), 3u);
+  // A changed line is split at every line feed it holds.
+  EditorAccess::SetLine(*h.editor, 1, Line(U"x\ny"));
+  h.Keys(":g/x.y/s/y/Y/<CR>");
+  h.Run();
+  EXPECT_EQ(h.editor->Text().Size(), 4u);
+  EXPECT_EQ(h.Text(), "ab\nx\nY\ncd");
+}
+
+TEST(SubstituteTest, ManyLines) {
+  // More lines than one block of the walk, with lines split on the way.
+  std::string text, want;
+  const std::string pad(100, '-');
+  for (int i = 0; i < 3000; ++i) {
+    text += pad + std::to_string(i) + " a,b\n";
+    want += pad + std::to_string(i) + " a\nb\n";
+  }
+  text += "end";
+  want += "end";
+  Harness h(text);
+  h.Keys(":%s/,/\\r/<CR>");
+  h.Run();
+  EXPECT_EQ(h.Text(), want);
+  EXPECT_EQ(h.editor->Message(), "3000 substitutions on 3000 lines");
+  EXPECT_EQ(h.editor->Cursor(), (Pos{5999, 0}));
+  h.Keys("u");
+  h.Run();
+  EXPECT_EQ(h.Text(), text);
 }
 
 TEST(SubstituteTest, Repeats) {

@@ -56,6 +56,10 @@ std::u32string Line::Sub(size_t from, size_t to) const {
   std::u32string s;
   if (from >= to) return s;
   s.resize(to - from);
+  if (rep_->unit == 1) {
+    std::copy(data() + from, data() + to, s.begin());
+    return s;
+  }
   for (size_t i = from; i < to; ++i) s[i - from] = (*this)[i];
   return s;
 }
@@ -68,7 +72,19 @@ void Line::AppendUtf8(std::string& out) const {
     for (size_t i = 0; i < n; ++i) utf8::Append(out, (*this)[i]);
     return;
   }
-  // One byte a code point: runs of ASCII are copied as they are.
+  // One byte a code point: ASCII is copied as it is, a line at a time when it can be.
+  uint64_t high = 0;
+  size_t w = 0;
+  for (; w + 8 <= n; w += 8) {
+    uint64_t v;
+    std::memcpy(&v, d + w, 8);
+    high |= v;
+  }
+  for (; w < n; ++w) high |= d[w];
+  if ((high & 0x8080808080808080ull) == 0) {
+    out.append(reinterpret_cast<const char*>(d), n);
+    return;
+  }
   for (size_t i = 0; i < n;) {
     size_t j = i;
     while (j < n && d[j] < 0x80) ++j;
