@@ -9,7 +9,9 @@
 # - a search that finds nothing, and one that finds only the last line, against grep -c
 #   on the same text (goal: within 2x).
 # The editor's figures are its command alone, the text being in memory; sed and grep read
-# the text from a file the page cache holds. Each time is the best of three runs.
+# the text from a file the page cache holds (timed by bench/measure.py). Each figure is the
+# median of five runs, as wall-clock time and as processor time; on a machine shared with
+# other work the processor time is the steadier of the two.
 # Usage: bench/vi/run.sh [lines] [keystrokes]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,25 +29,13 @@ run() {  # run ARGS...: the program's figures and its peak resident size in KiB
   printf '%s\n' "$out"
 }
 value() { awk -v n="$1" '$1 == n {print $2}' <<<"$2"; }
-best() {  # best KEY ARGS...: the smallest figure KEY of three runs
-  local b=""
-  for _ in 1 2 3; do
-    local v
-    v=$(value "$1" "$(run "${@:2}")")
-    b=$(awk -v a="$b" -v v="$v" 'BEGIN {print (a == "" || v < a) ? v : a}')
-  done
-  echo "$b"
+text() { awk -v n="$1" '$1 == n {sub(/^[^ ]+ ?/, ""); print}' <<<"$2"; }
+median() {  # median KEY ARGS...: the median of figure KEY over five runs
+  for _ in 1 2 3 4 5; do value "$1" "$(run "${@:2}")"; done | sort -g | sed -n 3p
 }
-peer() {  # peer COMMAND...: the best wall time in ms of three runs, output thrown away
-  local b=""
-  for _ in 1 2 3; do
-    local s e
-    s=$(date +%s%N)
-    "$@" >/dev/null || true  # grep -c finding nothing returns 1
-    e=$(date +%s%N)
-    b=$(awk -v a="$b" -v v="$(( (e - s) / 1000 ))" 'BEGIN {print (a == "" || v < a) ? v : a}')
-  done
-  awk -v us="$b" 'BEGIN {printf "%.1f", us / 1000}'
+peer() {  # peer COMMAND: median wall and processor ms of the shell command, in that order
+  python3 "$root/bench/measure.py" --rounds 5 --shell "peer=$1" |
+    awk '{printf "%.1f %.1f\n", $2 * 1000, $3 * 1000}'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
@@ -60,25 +50,25 @@ printf 'peak memory after loading: %s KiB = %sx the text\n' "$(value peak_kib "$
 printf 'peak memory after the script with its undo history: %s KiB = %sx the text (goal: under 4)\n' \
   "$(value peak_kib "$full")" "$(mem "$(value peak_kib "$full")")"
 
+compare() {  # compare TITLE MODE PEER-COMMAND FILE: the editor's command against the peer
+  local ours wall cpu pw pc
+  ours=$(run "$2" "$lines" 0 "$4")
+  wall=$(median command_ms "$2" "$lines" 0)
+  cpu=$(median command_cpu_ms "$2" "$lines" 0)
+  read -r pw pc <<<"$(peer "$3")"
+  printf '%s: %s ms (processor %s ms); %s: %s ms (processor %s ms): %sx wall, %sx processor\n' \
+    "$1" "$wall" "$cpu" "${3%% *}" "$pw" "$pc" "$(ratio "$wall" "$pw")" "$(ratio "$cpu" "$pc")"
+  printf '  the editor says: %s; cursor on line %s\n' "$(text message "$ours")" "$(value cursor_line "$ours")"
+  last_run=$ours
+}
+
 # :%s/foo/bar/g
-sub=$(run subst "$lines" 0 "$tmp/foo.txt")
-subLoad=$(run keys "$lines" 0)
-subMs=$(best command_ms subst "$lines" 0)
-sedMs=$(peer sed s/foo/bar/g "$tmp/foo.txt")
-changed=$(value lines_with_foo "$sub")
-added=$(( $(value peak_kib "$sub") - $(value peak_kib "$subLoad") ))
-printf ':%%s/foo/bar/g: %s ms, sed %s ms: %sx (goal: within 1.5); %s\n' "$subMs" "$sedMs" "$(ratio "$subMs" "$sedMs")" \
-  "$(value message "$sub" | tr -d '\n')"
-printf '  memory added by the command and its undo step: %s KiB for %s changed lines of about 60 bytes = %sx their size\n' \
+compare ':%s/foo/bar/g (goal: within 1.5x of sed)' subst "sed s/foo/bar/g $tmp/foo.txt" "$tmp/foo.txt"
+changed=$(value lines_with_foo "$last_run")
+added=$(value heap_added_kib "$last_run")
+printf '  heap added by the command and its undo step: %s KiB for %s changed lines of about 60 bytes = %sx their size\n' \
   "$added" "$changed" "$(awk -v a="$added" -v n="$changed" 'BEGIN {printf "%.2f", a * 1024 / (n * 60)}')"
 
-# Searches
-run search-none "$lines" 0 "$tmp/none.txt" >/dev/null
-noneMs=$(best command_ms search-none "$lines" 0)
-grepNone=$(peer grep -c qqq "$tmp/none.txt" || true)
-printf '/qqq (no match): %s ms, grep -c %s ms: %sx (goal: within 2)\n' "$noneMs" "$grepNone" "$(ratio "$noneMs" "$grepNone")"
-last=$(run search-last "$lines" 0 "$tmp/last.txt")
-lastMs=$(best command_ms search-last "$lines" 0)
-grepLast=$(peer grep -c xyzzy "$tmp/last.txt")
-printf '/xyzzy (the last line, found on line %s): %s ms, grep -c %s ms: %sx (goal: within 2)\n' \
-  "$(value cursor_line "$last")" "$lastMs" "$grepLast" "$(ratio "$lastMs" "$grepLast")"
+# Searches over the whole text: grep -c finding nothing returns 1.
+compare '/qqq, no line holds it (goal: within 2x of grep -c)' search-none "grep -c qqq $tmp/none.txt || true" "$tmp/none.txt"
+compare '/xyzzy, only the last line holds it (goal: within 2x of grep -c)' search-last "grep -c xyzzy $tmp/last.txt" "$tmp/last.txt"

@@ -9,6 +9,9 @@
 // the peak memory.
 // Usage: vi_bench [keys|subst|search-none|search-last] [lines] [keystrokes] [file]
 #include <chrono>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <ctime>
 #include <cstdint>
 #include <cstdio>
@@ -60,6 +63,16 @@ std::string makeLine(Random& r, size_t i, bool foo) {
     s += foo && r.below(15) == 0 ? "foo" : kWords[r.below(10)];
   }
   return s;
+}
+
+// Bytes the heap holds in use, where the C library tells (-1 elsewhere).
+long long heapInUse() {
+#if defined(__GLIBC__)
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<long long>(m.uordblks + m.hblkhd);
+#else
+  return -1;
+#endif
 }
 
 scr::Event rune(char32_t c) { return scr::Event{scr::Key::Rune, static_cast<int32_t>(c)}; }
@@ -162,6 +175,7 @@ int main(int argc, char** argv) {
     events.push_back(scr::Event{scr::Key::Enter});
   }
   for (const auto& ev : events) screen.Push(ev);
+  const long long heapBefore = heapInUse();
   auto start = Clock::now();
   std::clock_t cpuStart = std::clock();
   auto result = editor->Run();
@@ -181,6 +195,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf("lines_with_foo %zu\n", withFoo);
+  std::printf("heap_added_kib %lld\n", (heapInUse() - heapBefore) / 1024);
   std::printf("command_ms %.1f\n", ms);
   std::printf("command_cpu_ms %.1f\n", cpuMs);
   std::printf("message %s\n", editor->Message().c_str());

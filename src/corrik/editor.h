@@ -115,9 +115,6 @@ class Editor {
   // failure other than a missing file changes nothing and is returned.
   Result<void> Open(std::string_view name);
 
-  // Runs one ex command as typed after ":" and shows its result.
-  void Ex(std::string_view text) { ex(text); }
-
   void SetClipboard(Clipboard* clip) { clip_ = clip; }
   void SetName(std::string name) { name_ = std::move(name); }
 

@@ -314,11 +314,13 @@ Result<void> Editor::global(int64_t first, int64_t last, int, std::string_view a
     const size_t n = lines_.Size();
     hint = std::min(hint, n - 1);
     size_t at = n;
-    for (size_t i = hint; i < n && at == n; ++i)
-      if (lines_[i].id == id) at = i;
-    for (size_t i = 0; i < hint && at == n; ++i)
-      if (lines_[i].id == id) at = i;
-    if (at == n) continue;
+    auto find = [&](size_t i, const TextLine& t) {
+      if (t.id == id) at = i;
+      return at == n;
+    };
+    lines_.Visit(hint, n, find);
+    if (at == n) lines_.Visit(0, hint, find);
+    if (at == n) continue;  // the line is gone
     hint = at;
     cur_ = {static_cast<int64_t>(at), 0};
     if (auto r = exLine(command, out, true); !r) {

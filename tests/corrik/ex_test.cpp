@@ -245,6 +245,33 @@ TEST(ExTest, CommandLineOnTheScreen) {
   EXPECT_EQ(s.screen.Dump(), "abc\n~\nabc/xyz/g\n");
 }
 
+TEST(ExTest, FilterOperatorOpensTheCommandLine) {
+  struct Case {
+    std::string keys, shown;
+  };
+  const Case cases[] = {
+      {"!!", ":.!"},
+      {"3!!", ":.,.+2!"},
+      {"!j", ":.,.+1!"},
+      {"j!k", ":.,.+1!"},
+      {"2:", ":.,.+1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Harness h("a\nb\nc\nd", 20, 6);
+    h.Keys(c.keys);
+    h.Run();
+    std::string dump = h.screen.Dump();
+    EXPECT_EQ(dump.substr(dump.rfind('\n', dump.size() - 2) + 1), c.shown + "\n");
+  }
+  // The cursor went to the first line; cancelling changes nothing.
+  Harness h("a\n  b\nc");
+  h.Keys("jj!k<Esc>");
+  h.Run();
+  EXPECT_EQ(h.editor->Cursor(), (Pos{1, 2}));
+  EXPECT_EQ(h.Text(), "a\n  b\nc");
+}
+
 TEST(SetTest, Forms) {
   RunKeyCases({
       {"nothing changed", "a", ":set<CR>", "a", {0, 0}, "--- Options ---"},
