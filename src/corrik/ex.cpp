@@ -171,6 +171,7 @@ void Editor::showOutput(const std::vector<std::u32string>& out) {
   const size_t per = static_cast<size_t>(std::max(1, d.rows - 1));
   const scr::Cell blankCell{' ', scr::kColorDefault, scr::kColorDefault, 0};
   auto drawRow = [&](int y, const std::vector<scr::Cell>& cells) {
+    if (y < 0) return;  // a screen of one row shows only the prompt
     for (int x = 0; x < d.cols; ++x)
       scr_.SetCell(x, y, static_cast<size_t>(x) < cells.size() ? cells[static_cast<size_t>(x)] : blankCell);
   };
