@@ -83,7 +83,7 @@ TEST(ChunkedTable, CopiesAreTheSameVersionUntilOneChanges) {
   EXPECT_EQ(copy.Size(), 3u);
 }
 
-TEST(LineTest, AppendUtf8) {
+TEST(Line, AppendUtf8) {
   const std::u32string cases[] = {U"", U"plain ascii text", U"caf\u00e9", U"\u00ff\u0080x", U"\u4e2d\u6587",
                                   U"a\U0001F600b", U"\U0010FF85raw", U"exactly eight", U"12345678"};
   for (const auto& c : cases) {
@@ -93,7 +93,7 @@ TEST(LineTest, AppendUtf8) {
   }
 }
 
-TEST(ChunkedTableTest, VisitWalksARangeAndStops) {
+TEST(ChunkedTable, VisitWalksARangeAndStops) {
   ChunkedTable<int> t;
   std::vector<int> items(3000);
   for (int i = 0; i < 3000; ++i) items[static_cast<size_t>(i)] = i;
