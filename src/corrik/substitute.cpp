@@ -307,21 +307,29 @@ Result<void> Editor::global(int64_t first, int64_t last, int, std::string_view a
   }
 
   std::string command(trimmed(part.rest).empty() ? "p" : part.rest);
-  size_t hint = 0;
-  for (uint64_t id : marked) {
-    // The marked lines are found in order from where the last one was, as commands
-    // mostly leave the lines after it where they were.
+  // The marked lines still waiting are looked for from where the last one was, through
+  // the end and round from the top: lines the commands delete are never found and cost
+  // nothing, and one walk forward finds the next marked line however far it is.
+  std::sort(marked.begin(), marked.end());
+  std::vector<bool> done(marked.size());
+  size_t waiting = marked.size(), resume = static_cast<size_t>(first - 1);
+  while (waiting > 0) {
     const size_t n = lines_.Size();
-    hint = std::min(hint, n - 1);
-    size_t at = n;
+    resume = std::min(resume, n);
+    size_t at = n, which = 0;
     auto find = [&](size_t i, const TextLine& t) {
-      if (t.id == id) at = i;
-      return at == n;
+      auto it = std::lower_bound(marked.begin(), marked.end(), t.id);
+      if (it == marked.end() || *it != t.id || done[static_cast<size_t>(it - marked.begin())]) return true;
+      at = i;
+      which = static_cast<size_t>(it - marked.begin());
+      return false;
     };
-    lines_.Visit(hint, n, find);
-    if (at == n) lines_.Visit(0, hint, find);
-    if (at == n) continue;  // the line is gone
-    hint = at;
+    lines_.Visit(resume, n, find);
+    if (at == n) lines_.Visit(0, resume, find);
+    if (at == n) break;  // the lines still waiting are gone
+    done[which] = true;
+    --waiting;
+    resume = at;
     cur_ = {static_cast<int64_t>(at), 0};
     if (auto r = exLine(command, out, true); !r) {
       clampCursor();

@@ -192,7 +192,26 @@ TEST(GlobalTest, Commands) {
       {"an error stops it and keeps what was done", "a\na\nb", ":g/a/s/a/x/|<CR>", "a\na\nb", {0, 0},
        "E488: Trailing characters: |"},
       {"joins", "a\n1\na\n2", ":g/a/j<CR>", "a 1\na 2", {1, 0}},
+      {"a marked line moved before its turn still runs", "a1\na2\nb", ":g/a/.+1m0<CR>", "a1\na2\nb", {0, 0}},
   });
+}
+
+TEST(GlobalTest, ManyLines) {
+  // Every other line is deleted by the command run on the line before it.
+  std::string text, want;
+  for (int i = 0; i < 5000; ++i) {
+    text += "a" + std::to_string(i) + "\nb" + std::to_string(i) + "\n";
+    if (i % 2 == 1) want += "a" + std::to_string(i) + "\nb" + std::to_string(i) + "\n";
+  }
+  text += "end";
+  want += "end";
+  Harness h(text);
+  h.Keys(":g/^a/.,+1d<CR>");
+  h.Run();
+  EXPECT_EQ(h.Text(), "end");
+  h.Keys("u:g/^a[0-9]*[02468]$/.,+1d<CR>");
+  h.Run();
+  EXPECT_EQ(h.Text(), want);
 }
 
 TEST(GlobalTest, PrintsTheMatchingLines) {
