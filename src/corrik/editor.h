@@ -273,7 +273,8 @@ class Editor {
   void showOutput(const std::vector<std::u32string>& out);
   void moveLines(int64_t first, int64_t last, int64_t target);
   Result<void> deleteOrYank(const Range& r, std::string_view arg, bool del);
-  void filterOperator(int64_t first, int64_t last);
+  // Opens the command line with a filter of the lines; false when it was cancelled.
+  bool filterOperator(int64_t first, int64_t last);
 
   // options.cpp
   Result<void> set(std::string_view arg, std::vector<std::u32string>& out);
@@ -373,7 +374,6 @@ class Editor {
   std::string lastSubPat_;
   std::optional<std::string> lastRep_;
   std::string lastSubFlags_;
-  bool inGlobal_ = false;
 };
 
 }  // namespace corrik

@@ -562,11 +562,14 @@ Result<void> Editor::exLine(std::string_view text, std::vector<std::u32string>& 
   return {};
 }
 
-void Editor::filterOperator(int64_t first, int64_t last) {
+bool Editor::filterOperator(int64_t first, int64_t last) {
   cur_ = {first, firstNonBlank(first)};
   setWantFromCursor();
   std::string initial = last > first ? ".,.+" + std::to_string(last - first) + "!" : ".!";
-  if (auto text = readLineWith(":", initial)) ex(*text);
+  auto text = readLineWith(":", initial);
+  if (!text) return false;
+  ex(*text);
+  return true;
 }
 
 }  // namespace corrik

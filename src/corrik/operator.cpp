@@ -141,8 +141,7 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
     default: {
       int64_t last = end.line;
       if (!linewise && end.col == 0 && end.line > start.line) --last;
-      filterOperator(start.line, last);
-      return true;
+      return filterOperator(start.line, last);
     }
   }
 }

@@ -270,6 +270,11 @@ TEST(ExTest, FilterOperatorOpensTheCommandLine) {
   h.Run();
   EXPECT_EQ(h.editor->Cursor(), (Pos{1, 2}));
   EXPECT_EQ(h.Text(), "a\n  b\nc");
+  // A cancelled filter is no change for . to repeat.
+  Harness d("abc");
+  d.Keys("x!!<Esc>.");
+  d.Run();
+  EXPECT_EQ(d.Text(), "c");
 }
 
 TEST(SetTest, Forms) {
