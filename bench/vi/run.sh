@@ -64,10 +64,18 @@ compare() {  # compare TITLE MODE PEER-COMMAND FILE: the editor's command agains
 
 # :%s/foo/bar/g
 compare ':%s/foo/bar/g (goal: within 1.5x of sed)' subst "sed s/foo/bar/g $tmp/foo.txt" "$tmp/foo.txt"
-changed=$(value lines_with_foo "$last_run")
-added=$(value heap_added_kib "$last_run")
-printf '  heap added by the command and its undo step: %s KiB for %s changed lines of about 60 bytes = %sx their size\n' \
-  "$added" "$changed" "$(awk -v a="$added" -v n="$changed" 'BEGIN {printf "%.2f", a * 1024 / (n * 60)}')"
+heap() {  # heap RUN: the heap the command and its undo step added against the lines changed
+  local changed added
+  changed=$(value lines_with_foo "$1")
+  added=$(value heap_added_kib "$1")
+  printf '  heap added by the command and its undo step: %s KiB for %s changed lines of about 60 bytes = %s bytes a line\n' \
+    "$added" "$changed" "$(awk -v a="$added" -v n="$changed" 'BEGIN {printf "%.0f", a * 1024 / n}')"
+}
+heap "$last_run"
+few=$(run subst-few "$lines" 0)
+printf ':%%s/foo/bar/g with foo on one line in a hundred: %s ms (processor %s ms)\n' \
+  "$(value command_ms "$few")" "$(value command_cpu_ms "$few")"
+heap "$few"
 
 # Searches over the whole text: grep -c finding nothing returns 1.
 compare '/qqq, no line holds it (goal: within 2x of grep -c)' search-none "grep -c qqq $tmp/none.txt || true" "$tmp/none.txt"

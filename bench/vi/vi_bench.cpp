@@ -3,11 +3,12 @@
 // dd, p, yank, inserts, changes, u, Ctrl-R and .) against the in-memory screen, drawing
 // before every key as the editor does at a terminal; prints the cost per keystroke and
 // the size of the text. The other modes time one command typed at the editor: subst
-// runs :%s/foo/bar/g (about half the lines hold foo), search-none searches for a word no
-// line holds, search-last for one only the last line holds. With a file name the text
+// runs :%s/foo/bar/g (about half the lines hold foo; in subst-few one line in a hundred),
+// search-none searches for a word no line holds, search-last for one only the last line
+// holds. With a file name the text
 // is also written there, so run.sh can time sed and grep on the same bytes; run.sh adds
 // the peak memory.
-// Usage: vi_bench [keys|subst|search-none|search-last] [lines] [keystrokes] [file]
+// Usage: vi_bench [keys|subst|subst-few|search-none|search-last] [lines] [keystrokes] [file]
 #include <chrono>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
   const size_t lines = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1000000;
   const size_t keys = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 100000;
   const char* file = argc > 4 ? argv[4] : nullptr;
-  if (mode != "keys" && mode != "subst" && mode != "search-none" && mode != "search-last") {
+  const bool subst = mode == "subst" || mode == "subst-few";
+  if (mode != "keys" && !subst && mode != "search-none" && mode != "search-last") {
     std::fprintf(stderr, "vi_bench: unknown mode %s\n", mode.c_str());
     return 2;
   }
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < lines; ++i) {
     std::string l = makeLine(r, i, mode == "subst");
     if (mode == "search-last" && i + 1 == lines) l += " xyzzy";
+    if (mode == "subst-few" && i % 100 == 0) l += " foo";
     withFoo += l.find("foo") != std::string::npos;
     bytes += l.size() + 1;
     if (file) out << l << '\n';
@@ -171,7 +174,7 @@ int main(int argc, char** argv) {
   if (mode == "keys") {
     events = script(keys, lines);
   } else {
-    typeText(events, mode == "subst" ? ":%s/foo/bar/g" : mode == "search-none" ? "/qqq" : "/xyzzy");
+    typeText(events, subst ? ":%s/foo/bar/g" : mode == "search-none" ? "/qqq" : "/xyzzy");
     events.push_back(scr::Event{scr::Key::Enter});
   }
   for (const auto& ev : events) screen.Push(ev);
