@@ -35,10 +35,8 @@ int64_t Editor::nextCandidate(const Pattern& p, Scan& s) const {
       int64_t end = s.next;
       lines_.Visit(static_cast<size_t>(s.next), static_cast<size_t>(s.to), [&](size_t, const TextLine& t) {
         if (end > s.next && s.block.size() >= kBlockBytes) return false;
-        const size_t at = s.block.size();
-        s.starts.push_back(at);
-        t.line.AppendUtf8(s.block);
-        if (s.block.find('\n', at) != std::string::npos) s.alone.push_back(end);
+        s.starts.push_back(s.block.size());
+        if (t.line.AppendUtf8(s.block)) s.alone.push_back(end);
         s.block += '\n';
         ++end;
         return true;

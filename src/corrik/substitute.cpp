@@ -158,8 +158,7 @@ Result<void> Editor::substitute(int64_t first, int64_t last, int, std::string_vi
     lines_.Visit(static_cast<size_t>(l), static_cast<size_t>(end), [&](size_t, const TextLine& t) {
       if (!starts.empty() && block.size() >= kSubstBlockBytes) return false;
       const size_t at = block.size();
-      t.line.AppendUtf8(block);
-      if (block.find('\n', at) != std::string::npos) {
+      if (t.line.AppendUtf8(block)) {
         if (!starts.empty()) {
           block.resize(at);
           return false;

@@ -32,8 +32,10 @@ class Line {
   // The code points from..to, to cut to the size.
   std::u32string Sub(size_t from, size_t to = SIZE_MAX) const;
   std::u32string Str() const { return Sub(0); }
-  // Appends the line's UTF-8 form (every code point encoded, as utf8::Append does).
-  void AppendUtf8(std::string& out) const;
+  // Appends the line's UTF-8 form (every code point encoded, as utf8::Append does);
+  // returns whether the line holds a line feed, which a caller that joins lines with
+  // line feeds needs to know.
+  bool AppendUtf8(std::string& out) const;
   // Same code points (lines that share storage compare at once).
   bool operator==(const Line& o) const;
 

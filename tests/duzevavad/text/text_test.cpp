@@ -88,8 +88,16 @@ TEST(Line, AppendUtf8) {
                                   U"a\U0001F600b", U"\U0010FF85raw", U"exactly eight", U"12345678"};
   for (const auto& c : cases) {
     std::string out = "prefix:";
-    Line(c).AppendUtf8(out);
+    EXPECT_FALSE(Line(c).AppendUtf8(out));
     EXPECT_EQ(out, "prefix:" + utf8::EncodeAll(c));
+  }
+  // Whether the line holds a line feed, wherever it stands and whatever the line's width.
+  const std::u32string feeds[] = {U"\n", U"abcdefgh\n", U"abcdefghijkl\nmnop", U"\u00e9\n", U"\u4e2d\n",
+                                  U"\n\U0001F600"};
+  for (const auto& c : feeds) {
+    std::string out;
+    EXPECT_TRUE(Line(c).AppendUtf8(out));
+    EXPECT_EQ(out, utf8::EncodeAll(c));
   }
 }
 
