@@ -24,6 +24,24 @@ import sys
 import time
 
 
+def median_pair(a, b, runs, env=None, output=None, check=False):
+    """Runs the argument lists a and b alternately, runs times each, and returns the
+    medians of their wall-clock times. Standard output goes to the file output (created
+    afresh for every run) or is thrown away; with check a failing run raises."""
+    ta, tb = [], []
+    for _ in range(runs):
+        for cmd, times in ((a, ta), (b, tb)):
+            out = open(output, "wb") if output else subprocess.DEVNULL
+            try:
+                start = time.perf_counter()
+                subprocess.run(cmd, env=env, stdout=out, stderr=subprocess.DEVNULL, check=check)
+                times.append(time.perf_counter() - start)
+            finally:
+                if output:
+                    out.close()
+    return statistics.median(ta), statistics.median(tb)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--rounds", type=int, default=5)

@@ -46,6 +46,7 @@ if [[ $what == linux || $what == all ]]; then
   grep -q 'interactive interpreter for the DCL command language' <<<"$page" ||
     fail "man korvane does not show the page"
   [[ -s $scratch/root/usr/share/doc/korvane/copyright ]] || fail "the package has no copyright file"
+  [[ -s $scratch/root/usr/share/doc/korvane/THIRD-PARTY-NOTICES ]] || fail "the package lacks the third-party notices"
   echo "test-packages: the .deb installs and runs"
 fi
 
@@ -54,6 +55,7 @@ if [[ $what == windows || $what == all ]]; then
   zip=$(ls "$root"/packages/korvane-*-windows-x86_64.zip)
   python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$scratch/win"
   [[ -f $scratch/win/korvane.exe && -f $scratch/win/LICENSE.txt ]] || fail "the zip lacks korvane.exe or LICENSE.txt"
+  [[ -s $scratch/win/THIRD-PARTY-NOTICES.txt ]] || fail "the zip lacks the third-party notices"
   run() { (cd "$scratch/win" && "$build/wine64-run" ./korvane.exe "$@" </dev/null 2>&1 | tr -d '\r'); }
   run --version | grep -q '^korvane ' || fail "the unpacked program does not answer --version under Wine"
   printf '%s\n' "$procedure" >"$scratch/win/p.com"

@@ -7,6 +7,10 @@
 //
 // Run: bench/quendrix/run [lines] [events]   (builds this program in build-release with
 // -DKORVANE_BENCH=ON), or directly: build-release/bench/quendrix_bench [lines] [events]
+//
+// With "replace" first (quendrix_bench replace [lines] [file]): writes the generated text
+// to the file for a peer tool, then replaces every "alpha" by "omega" through the Replace
+// dialog's keys and prints the time it took and the memory its undo step holds.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +130,52 @@ std::vector<scr::Event> script(int events) {
 
 }  // namespace
 
+// Replace All of one word over the whole text, through the keys of the Replace dialog.
+int replaceAll(int lines, const char* file) {
+  scr::testing::MemScreen screen(80, 25);
+  quendrix::Editor ed(screen, nullptr, {});
+  size_t fileBytes;
+  {
+    std::string text = generate(lines);
+    fileBytes = text.size();
+    std::ofstream out(file, std::ios::binary);
+    out << text << '\n';
+    if (!out) {
+      std::fprintf(stderr, "cannot write %s\n", file);
+      return 1;
+    }
+    ed.SetText(text);
+  }
+  long before = statusKB("VmRSS");
+  screen.Push(rune(U'h', scr::kModCtrl));
+  for (char32_t c : std::u32string(U"alpha")) screen.Push(rune(c));
+  screen.Push(key(scr::Key::Tab));
+  for (char32_t c : std::u32string(U"omega")) screen.Push(rune(c));
+  screen.Push(rune(U'a', scr::kModAlt));
+  screen.Push(key(scr::Key::Enter));  // the "Change complete" box
+  auto t0 = Clock::now();
+  if (!ed.Run()) {
+    std::fprintf(stderr, "the editor failed\n");
+    return 1;
+  }
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  long after = statusKB("VmRSS");
+  std::string text = ed.Text();
+  bool done = ed.Modified() && text.find("alpha") == std::string::npos && text.find("omega") != std::string::npos;
+  ed.Undo();
+  bool undone = ed.Text().find("omega") == std::string::npos;
+  std::printf("text: %d lines, %.1f MB\n", lines, static_cast<double>(fileBytes) / 1e6);
+  std::printf("replace all: %.0f ms; every alpha replaced: %s; one undo step takes it back: %s\n", ms,
+              done ? "yes" : "NO", undone ? "yes" : "NO");
+  std::printf("memory added by the replacement and its undo step: %.1f MB\n",
+              static_cast<double>(after - before) / 1000);
+  std::printf("replace_ms %.1f\n", ms);
+  return done && undone ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "replace")
+    return replaceAll(argc > 2 ? std::atoi(argv[2]) : 1000000, argc > 3 ? argv[3] : "quendrix_bench.txt");
   int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
   int events = argc > 2 ? std::atoi(argv[2]) : 100000;
   long base = statusKB("VmRSS");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "corrik/pattern.h"
+#include "corrik/pump.h"
 #include "corrik/text.h"
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
@@ -35,6 +36,9 @@ struct FileInfo {
   int64_t size = 0;
   std::chrono::system_clock::time_point modTime;
 };
+
+// The kind of error ReadFile returns for a file that does not exist (a new file).
+inline const duzevavad::ErrorKind kNoSuchFile{"file does not exist"};
 
 // File access, by names in the host program's own form.
 class Files {
@@ -97,6 +101,8 @@ struct Options {
   bool readOnly = false;
 };
 
+class Console;
+
 class Editor {
  public:
   // An editor holding one empty line; shell may be null (no shell escapes).
@@ -129,6 +135,8 @@ class Editor {
 
  private:
   friend struct EditorAccess;
+  friend class Console;
+  friend struct FilesAccess;
 
   // One undo or redo entry.
   struct State {
@@ -244,6 +252,10 @@ class Editor {
   Result<void> write(int64_t first, int64_t last, int addrCount, std::string_view name, bool bang);
   Result<void> edit(std::string_view name, bool bang);
   Result<void> readFile(int64_t last, std::string_view name);
+  // diskInfo_ becomes the file's details, or none when they cannot be read.
+  void statFile();
+  // Puts lines below 0-based line last (-1: above the first); cursor on the first of them.
+  void insertLinesBelow(int64_t last, std::vector<Line> lines);
 
   // escape.cpp: shell escapes and filters through the Shell, same line numbering.
   Result<void> bang(int64_t first, int64_t last, int addrCount, std::string_view arg,
@@ -251,6 +263,24 @@ class Editor {
   Result<void> readCommand(int64_t last, std::string_view arg);
   Result<void> writeToCommand(int64_t first, int64_t last, int addrCount, std::string_view arg);
   Result<void> runShell();
+  // The command text of an argument: "!" replaced by the previous command, "\!" by "!".
+  Result<std::string> shellCommand(std::string_view arg);
+  Result<void> filter(int64_t first, int64_t last, std::string_view cmd);
+  // Runs cmd with input as its standard input; output gets its standard output.
+  Result<void> runCommand(std::string_view cmd, std::string input, std::string& output);
+  // Runs cmd in the console window (input, when given, as its standard input, else the
+  // console's keys), then waits for a key.
+  void onConsole(std::string_view cmd, const std::vector<std::string>& header, const std::string* input);
+  // Replaces lines first..last (0-based, inclusive) by the output read as a file's text.
+  void replaceByOutput(int64_t first, int64_t last, std::string_view output);
+
+  // pump.cpp: the key pump that reads keys while a shell command runs.
+  void startPump();
+  // The next screen event: through the pump while one exists, else from the screen.
+  Result<duzevavad::screen::Event> pollEvent();
+  // The next key from the screen without drawing or recording it (resizes and the mouse
+  // skipped); the error when input failed.
+  Result<Code> rawKey();
 
   // ex.cpp: the command line, ex addresses and commands, and showing their output.
   // Line numbers of ranges are 1-based; 0 is above the first line.
@@ -261,7 +291,6 @@ class Editor {
   };
   // Edits a line on the status line after prompt; nullopt when it was cancelled.
   std::optional<std::string> readLineWith(std::string_view prompt, std::string_view initial);
-  Code rawKey();
   void ex(std::string_view text);
   Result<void> exLine(std::string_view text, std::vector<std::u32string>& out, bool inGlobal);
   Result<Range> parseRange(std::string_view& text);
@@ -374,6 +403,12 @@ class Editor {
   std::string lastSubPat_;
   std::optional<std::string> lastRep_;
   std::string lastSubFlags_;
+
+  // Files and shell escapes.
+  std::optional<FileInfo> diskInfo_;  // the file's details when it was read or last written
+  std::string altName_;               // the alternate file of :e # and Ctrl-^
+  std::string lastShell_;             // the previous shell command, for "!"
+  std::unique_ptr<KeyPump> pump_;
 };
 
 }  // namespace corrik

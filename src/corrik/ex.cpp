@@ -134,23 +134,6 @@ std::optional<std::string> Editor::readLineWith(std::string_view prompt, std::st
   return duzevavad::utf8::EncodeAll(text);
 }
 
-Code Editor::rawKey() {
-  if (!queue_.empty()) {
-    Code k = queue_.front();
-    queue_.pop_front();
-    return k;
-  }
-  while (evbuf_.empty()) {
-    auto ev = scr_.PollEvent();
-    if (!ev) throw InputFailure{ev.error()};
-    if (ev->resize || ev->key == scr::Key::Mouse) continue;
-    for (Code c : scr::CodesOf(*ev)) evbuf_.push_back(c);
-  }
-  Code k = evbuf_.front();
-  evbuf_.pop_front();
-  return k;
-}
-
 void Editor::ex(std::string_view text) {
   std::vector<std::u32string> out;
   if (auto r = exLine(text, out, false); !r) {
@@ -190,7 +173,9 @@ void Editor::showOutput(const std::vector<std::u32string>& out) {
     drawRow(d.rows - 1, prompt);
     scr_.ShowCursor(std::min(static_cast<int>(prompt.size()), d.cols - 1), d.rows - 1, scr::Cursor::Underline);
     if (auto r = scr_.Flush(); !r) throw InputFailure{r.error()};
-    Code k = rawKey();
+    auto key = rawKey();
+    if (!key) throw InputFailure{key.error()};
+    const Code k = *key;
     if (more) {
       if (k == 'q') break;
       continue;
@@ -535,7 +520,7 @@ Result<void> Editor::exLine(std::string_view text, std::vector<std::u32string>& 
       quit_ = true;
       return {};
     case Cmd::Read:
-      if (!force && !arg.empty() && arg.front() == '!') return readCommand(r.last, arg.substr(1));
+      if (!force && !arg.empty() && arg.front() == '!') return readCommand(r.last, arg);
       return readFile(r.last, arg);
     case Cmd::Redo:
       redoChange(1);
@@ -549,7 +534,7 @@ Result<void> Editor::exLine(std::string_view text, std::vector<std::u32string>& 
       return runShell();
     case Cmd::Write: case Cmd::Wq:
       if (*cmd == Cmd::Write && !arg.empty() && arg.front() == '!')
-        return writeToCommand(r.first, r.last, r.count, arg.substr(1));
+        return writeToCommand(r.first, r.last, r.count, arg);
       if (auto w = write(r.first, r.last, r.count, arg, force); !w) return w;
       if (*cmd == Cmd::Wq) quit_ = true;
       return {};

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "corrik/editor.h"
+#include "corrik/files.h"
 #include "corrik/keys.h"
 
 namespace corrik {
@@ -14,32 +15,12 @@ namespace scr = duzevavad::screen;
 
 constexpr int64_t kMaxCount = 99999999;
 
-// name in double quotes, with backslash, double quote and unprintable characters
-// escaped.
-std::string quoted(std::string_view name) {
-  std::string out = "\"";
-  for (unsigned char c : name) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 32 || c == 127) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 Result<void> Editor::Run() {
   try {
     while (!quit_) command();
   } catch (const InputFailure& f) {
-    // TODO(issue 18): save a recovery copy here, whatever its time limit.
     // The command that was reading is abandoned; a later Run starts from normal mode.
     inserting_ = replaying_ = false;
     queue_.clear();
@@ -58,7 +39,7 @@ Code Editor::key() {
   }
   while (evbuf_.empty()) {
     render();
-    auto ev = scr_.PollEvent();
+    auto ev = pollEvent();
     if (!ev) throw InputFailure{ev.error()};
     if (ev->resize) continue;
     if (ev->key == scr::Key::Mouse) {
@@ -286,7 +267,7 @@ void Editor::fileInfo() {
   char buf[96];
   std::snprintf(buf, sizeof buf, " %lld line%s --%lld%%--", static_cast<long long>(n), n == 1 ? "" : "s",
                 static_cast<long long>((cur_.line + 1) * 100 / n));
-  setMsg(quoted(name_.empty() ? "[No Name]" : name_) + (Modified() ? " [Modified]" : "") + buf, false, true);
+  setMsg(Quoted(name_.empty() ? "[No Name]" : name_) + (Modified() ? " [Modified]" : "") + buf, false, true);
 }
 
 void Editor::mouse(const scr::Event& ev) {

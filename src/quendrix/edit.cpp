@@ -13,8 +13,7 @@ std::string_view KeyModeString(KeyMode m) { return m == KeyMode::WordStar ? "wor
 
 Editor::Editor(duzevavad::screen::Screen& scr, Files* files, Options opts)
     : scr_(scr), files_(files), opts_(opts), buf_(std::make_shared<Buffer>()) {
-  // TODO(issue 20): load the saved settings from opts_.config before the key set and tab
-  // stops are taken from them.
+  loadSettings();
   if (opts_.keysSet) settings_.keys = opts_.keys;
   tabStop_ = settings_.tabStops;
   int colors = scr_.Caps().colors;

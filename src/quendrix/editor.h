@@ -14,6 +14,7 @@
 
 #include "duzevavad/base/result.h"
 #include "duzevavad/screen/screen.h"
+#include "quendrix/dialog.h"
 #include "quendrix/host.h"
 #include "quendrix/text.h"
 
@@ -61,12 +62,20 @@ using Palette = std::array<SlotColors, kSlots>;
 // The palette made from a text colour and a background colour.
 Palette EditPalette(duzevavad::screen::Color text, duzevavad::screen::Color back);
 
+// The settings text ("[Quendrix]" and Key=Value lines) read from the defaults: unknown
+// keys, lines without "=" and bad values are skipped; later lines win.
+Settings ParseSettings(std::string_view text);
+std::string EncodeSettings(const Settings& s);
+
 struct Theme {
   int colors = 16;  // 0: no colours
   Palette pal{};
 };
 
 class Editor {
+  // Tests reach dialogs directly through it.
+  friend struct EditorProbe;
+
  public:
   // A new editor over an empty text. files may be null.
   Editor(duzevavad::screen::Screen& scr, Files* files, Options opts);
@@ -302,8 +311,51 @@ class Editor {
   std::string fileDialog(bool open);
   bool askSave();
   void notBuilt(std::string_view title, std::string_view what);
+
+  // Dialogs (dialog.cpp).
+  // A message box of centred lines over a row of buttons: the chosen button's id.
   std::string msgBox(std::string_view title, const std::vector<std::string>& lines,
                      const std::vector<std::string_view>& buttons);
+  // Runs the dialog over the redrawn editor: the id of the button or key that ended it,
+  // or "cancel" after a screen failure (kept in nestedErr_ for Run).
+  std::string runDialog(Dialog& d);
+  Pos dialogAt(const Dialog& d) const;
+  void drawDialog(const Dialog& d);
+  void dialogCursor(const Dialog& d);
+  std::optional<std::string> dialogKey(Dialog& d, const duzevavad::screen::Event& ev);
+  std::optional<std::string> dialogMouse(Dialog& d, const duzevavad::screen::Event& ev);
+
+  // Find, replace and go to line (find.cpp).
+  struct FindState {
+    std::u32string what;
+    std::u32string to;
+    bool matchCase = false;
+    bool wholeWord = false;
+    bool used = false;  // a search text has been set by a dialog or taken from the text
+  };
+  struct Match {
+    int line;
+    int index;  // code point index
+  };
+  bool selInLine() const { return selNonEmpty() && ay_ == cy_; }
+  int cursorIndex() const;
+  bool matchAt(const std::u32string& line, int i) const;
+  std::u32string wordAt() const;
+  std::optional<Match> search(bool stepOver) const;
+  std::optional<Match> searchPrev() const;
+  void selectMatch(Match m);
+  void findNext();
+  Dialog searchBox(bool replace);
+  void takeOptions(Dialog& d);
+  int changeAll();
+  void verify();
+  void notFound();
+
+  // Settings (settings.cpp).
+  void loadSettings();
+  void saveSettings();
+  // Changes the tab-stop distance, keeping the cursor and anchor on their characters.
+  void setTabStops(int n);
 
   duzevavad::screen::Screen& scr_;
   Files* files_;
@@ -332,6 +384,7 @@ class Editor {
   bool clipOut_ = false;
   bool clipWarned_ = false;
   Drag drag_ = Drag::None;
+  FindState find_;
   // A screen error seen inside a nested loop (a message box), passed up to Run.
   std::optional<duzevavad::Error> nestedErr_;
 };

@@ -35,6 +35,9 @@ class Files {
   virtual std::vector<FileEntry> ReadDir(std::string_view dir, duzevavad::Result<void>& err) = 0;
   virtual duzevavad::Result<std::string> ReadFile(std::string_view name) = 0;
   virtual duzevavad::Result<void> WriteFile(std::string_view name, std::string_view bytes) = 0;
+  // True when names are slash-separated whatever the host's own rules (a store that keeps
+  // its names in slash form); the file dialog then takes paths apart by slashes alone.
+  virtual bool SlashNames() { return false; }
 };
 
 // Where the user's settings text is kept.

@@ -12,8 +12,10 @@ namespace quendrix {
 inline char32_t LowerAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c + 32 : c; }
 
 // The hot letter of a label, lowered: the character after the first "&"; 0 for none.
+// "&&" shows one "&" and marks nothing.
 inline char32_t HotOf(std::string_view label) {
   size_t amp = label.find('&');
+  while (amp != std::string_view::npos && amp + 1 < label.size() && label[amp + 1] == '&') amp = label.find('&', amp + 2);
   if (amp == std::string_view::npos || amp + 1 >= label.size()) return 0;
   return LowerAscii(DecodeAll(label.substr(amp + 1))[0]);
 }

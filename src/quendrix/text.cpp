@@ -107,4 +107,9 @@ bool IsWord(char32_t r) {
   }
 }
 
+char32_t Lower(char32_t r) {
+  if (r < 128) return r >= U'A' && r <= U'Z' ? r + 32 : r;
+  return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(r)));
+}
+
 }  // namespace quendrix

@@ -65,6 +65,8 @@ int IndexToCol(const Line& line, int n, int tabStop);
 int LineWidth(const Line& line, int tabStop);
 // A letter or digit in the Unicode sense, or the underscore.
 bool IsWord(char32_t r);
+// The simple lower-case mapping of one code point.
+char32_t Lower(char32_t r);
 
 // UTF-8 conversions at the editor's edges (invalid bytes become U+FFFD).
 using duzevavad::utf8::DecodeAll;

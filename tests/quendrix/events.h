@@ -2,6 +2,7 @@
 // screen events, and an editor over an in-memory screen that runs them.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,11 @@ inline scr::Event Mouse(scr::MouseKind kind, int x, int y, scr::Mod mod = 0) {
   return ev;
 }
 
-// An editor on an 80 x 25 in-memory screen (or the size given).
+// An editor on an 80 x 25 in-memory screen (or the size given), with the file store
+// given if any.
 struct Rig {
-  explicit Rig(std::string_view text, Options opts = {}, int cols = 80, int rows = 25)
-      : scr(cols, rows), ed(scr, nullptr, opts) {
+  explicit Rig(std::string_view text, Options opts = {}, int cols = 80, int rows = 25, Files* files = nullptr)
+      : scr(cols, rows), ed(scr, files, opts) {
     ed.SetText(text);
   }
   // Queues the events and runs the editor until they are used up; true when Run ended
@@ -93,3 +95,54 @@ struct Rig {
 };
 
 }  // namespace quendrix::testing
+
+namespace quendrix {
+
+// Runs one of the editor's dialogs outside its menus and gives back what it chose.
+struct EditorProbe {
+  static std::string FileDialog(Editor& ed, bool open) {
+    std::string got = ed.fileDialog(open);
+    ed.nestedErr_.reset();  // the end of the queued events
+    return got;
+  }
+  static std::string FileDir(const Editor& ed) { return ed.file_.dir; }
+  static std::string FileSpec(const Editor& ed) { return ed.file_.spec; }
+  static void SetFileName(Editor& ed, std::string name) { ed.file_.name = std::move(name); }
+};
+
+namespace testing {
+
+// A file store of listings only, keyed by directory, with slash names or not.
+class MemFiles final : public Files {
+ public:
+  duzevavad::Result<std::string> Abs(std::string_view name) override {
+    if (name == ".") return cwd;
+    return std::string(name);
+  }
+  std::vector<std::string> Drives() override { return drives; }
+  std::vector<FileEntry> ReadDir(std::string_view dir, duzevavad::Result<void>& err) override {
+    std::string d(dir);
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    reads.push_back(d);
+    auto it = listing.find(d);
+    if (it == listing.end()) {
+      err = duzevavad::Error(kMissing);
+      return {};
+    }
+    err = {};
+    return it->second;
+  }
+  duzevavad::Result<std::string> ReadFile(std::string_view) override { return duzevavad::Error(kMissing); }
+  duzevavad::Result<void> WriteFile(std::string_view, std::string_view) override { return duzevavad::Error(kMissing); }
+  bool SlashNames() override { return slash; }
+
+  static constexpr duzevavad::ErrorKind kMissing{"no such file"};
+  std::string cwd = "/home/u";
+  std::map<std::string, std::vector<FileEntry>> listing;
+  std::vector<std::string> drives;
+  std::vector<std::string> reads;
+  bool slash = true;
+};
+
+}  // namespace testing
+}  // namespace quendrix

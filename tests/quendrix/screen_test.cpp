@@ -66,7 +66,7 @@ TEST(Loop, ResizesRedrawAndScreenFailuresEndTheRun) {
   EXPECT_EQ(r.Row(5), "│                            ↓");
   // A flush failing in the editing loop, in the menus and in a message box ends the run
   // with that error; the text stays.
-  const char* keys[] = {"y", "<Esc>y", "<F1>y"};
+  const char* keys[] = {"y", "<Esc>y", "<F1>y", "<C-f>y", "<C-h>y"};
   for (const char* k : keys) {
     SCOPED_TRACE(k);
     scr::testing::MemScreen mem(80, 25);
@@ -189,8 +189,8 @@ TEST(Menus, KeysInTheMenuBarAndTheActionsTheyReach) {
       {"<A-e>a<Del>", 2, "│ ", ""},
       {"<S-Right><A-e>t", 2, "│bc", "bc"},
       {"<A-f>n", 1, " Untitled ", ""},
-      {"<A-s>f", -1, "Finding text is not available in this version yet.", "abc"},
-      {"<A-o>k", -1, "Choosing the key set is not available in this version yet.", "abc"},
+      {"<A-s>f", 9, "│ Find What:  │abc ", "abc"},
+      {"<A-o>k", 10, "(•) Modern: Ctrl+N", "abc"},
       {"<F1>", -1, "Help on Getting Started is not available in this version yet.", "abc"},
       {"<A-e><F1>", -1, "Help on Undo is not available in this version yet.", "abc"},
       {"<Esc><Right><Right><Right><F1>", -1, "Help on Options menu is not available in this version yet.", "abc"},

@@ -196,7 +196,7 @@ file: ERRORS.COM
 file: DATA.TXT
 | only line
 $ @ERRORS
-OPEN failed: %X00000001
+OPEN failed: %X00018292
 end of file: only line
 READ failed at the end
 WRITE failed

@@ -49,6 +49,9 @@ $ SET DEFAULT
 $ SET DEFAULT [A
 %DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters
  \[A\
+$ SET DEFAULT /tmp
+%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement
+ \TMP\
 $ SET DEFAULT NOSUCH:[X]
 %RMS-F-DEV, error in device name or inappropriate device type for operation
 $ SET DEFAULT ROOT:[000000]

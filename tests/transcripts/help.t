@@ -218,7 +218,7 @@ READ
 
   Qualifiers:
     /END_OF_FILE=label  At the end of the file goes to the label.
-    /ERROR=label  In a procedure a failure goes to the label, as GOTO does.
+    /ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it.
     /PROMPT=text  The prompt when reading from the terminal ("Data: ").
     /TIME_OUT=n  Accepted; has no effect.
     /DELETE  Accepted; has no effect.

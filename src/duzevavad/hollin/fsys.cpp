@@ -1,6 +1,7 @@
 // The interpreter's file system over any Files.
 #include "duzevavad/hollin/fsys.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "duzevavad/hollin/paths.h"
@@ -39,10 +40,15 @@ Result<std::string> Fsys::ReadFile(std::string_view path) {
   if (!file) return file.error();
   std::string data;
   constexpr size_t kChunk = 64 * 1024;
+  // Room for the whole file and the read that finds its end, when its size is known, so
+  // that a big file is not copied as the text grows; a file that grows meanwhile is still
+  // read to its end.
+  if (auto info = Stat(path); info && info->size > 0) data.reserve(static_cast<size_t>(info->size) + kChunk);
   for (;;) {
     size_t have = data.size();
-    data.resize(have + kChunk);
-    auto n = (*file)->Read(data.data() + have, kChunk);
+    size_t chunk = std::max(kChunk, data.capacity() - have);
+    data.resize(have + chunk);
+    auto n = (*file)->Read(data.data() + have, chunk);
     if (!n) return n.error();
     data.resize(have + *n);
     if (*n == 0) break;

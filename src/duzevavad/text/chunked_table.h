@@ -118,6 +118,15 @@ class ChunkedTable {
     return base;
   }
 
+  // Calls f with items a..b-1 in order, finding the first one only.
+  template <class F>
+  void ForRange(size_t a, size_t b, F f) const {
+    Visit(a, b, [&](size_t, const T& item) {
+      f(item);
+      return true;
+    });
+  }
+
  private:
   // New runs are cut into kChunk items; a chunk grows to kMaxChunk before it is cut.
   static constexpr size_t kChunk = 512;

@@ -29,6 +29,15 @@ Line::Line(std::u32string_view text) {
   }
 }
 
+Line Line::FromBytes(std::string_view bytes) {
+  Line l;
+  if (bytes.empty()) return l;
+  void* mem = ::operator new(sizeof(Rep) + bytes.size());
+  l.rep_ = new (mem) Rep{1, static_cast<uint32_t>(bytes.size()), 1};
+  std::memcpy(l.rep_ + 1, bytes.data(), bytes.size());
+  return l;
+}
+
 void Line::release() {
   if (rep_ && --rep_->refs == 0) {
     rep_->~Rep();

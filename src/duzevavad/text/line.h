@@ -17,6 +17,9 @@ class Line {
  public:
   Line() = default;
   explicit Line(std::u32string_view text);
+  // The line whose code points are the bytes of text, each one below 0x100: made without
+  // a wide copy, for readers of plain text.
+  static Line FromBytes(std::string_view bytes);
   Line(const Line& o) : rep_(o.rep_) { retain(); }
   Line(Line&& o) noexcept : rep_(std::exchange(o.rep_, nullptr)) {}
   Line& operator=(Line o) noexcept {
@@ -36,6 +39,12 @@ class Line {
   // returns whether the line holds a line feed, which a caller that joins lines with
   // line feeds needs to know.
   bool AppendUtf8(std::string& out) const;
+  // True when the line stores one byte a code point (every one is below 0x100); then
+  // NarrowBytes gives them without a copy, valid while the line lives.
+  bool Narrow() const { return rep_ == nullptr || rep_->unit == 1; }
+  std::string_view NarrowBytes() const {
+    return rep_ == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data()), rep_->size);
+  }
   // Same code points (lines that share storage compare at once).
   bool operator==(const Line& o) const;
 

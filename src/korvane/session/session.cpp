@@ -11,9 +11,18 @@ using duzevavad::Result;
 
 // The interpreter's line source over the line editor: the editor's special errors become
 // the interpreter's own.
-class Reader final : public shell::LineReader {
+class Reader final : public shell::LineReader, public shell::KeyReader {
  public:
-  explicit Reader(lineedit::Editor& editor) : editor_(editor) {}
+  Reader(lineedit::Editor& editor, std::function<std::optional<duzevavad::hollin::ConsoleSize>()> size)
+      : editor_(editor), size_(std::move(size)) {}
+
+  duzevavad::BufferedReader& Input() override { return editor_.Input(); }
+  Result<std::function<void()>> Raw() override { return editor_.Raw(); }
+  std::optional<std::pair<int, int>> Size() override {
+    auto s = size_ ? size_() : std::nullopt;
+    if (!s) return std::nullopt;
+    return std::pair{s->columns, s->rows};
+  }
 
   Result<std::string> ReadLine(std::string_view prompt) override {
     auto line = editor_.ReadLine(prompt);
@@ -25,6 +34,7 @@ class Reader final : public shell::LineReader {
 
  private:
   lineedit::Editor& editor_;
+  std::function<std::optional<duzevavad::hollin::ConsoleSize>()> size_;
 };
 
 std::string_view trimEnd(std::string_view s) {
@@ -57,7 +67,7 @@ Result<std::string> readCommand(shell::Shell& sh, Reader& reader, lineedit::Edit
 }  // namespace
 
 int Run(Streams io, const Options& opts) {
-  Reader reader(io.editor);
+  Reader reader(io.editor, opts.Size);
   shell::Shell sh(io.out, io.err, reader, io.platform);
   if (!opts.Dir.empty()) sh.mapper.defaultDir = opts.Dir;
   // Bytes typed ahead of a command line sit in the editor's buffer: read through it.

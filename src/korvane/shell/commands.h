@@ -204,4 +204,7 @@ duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std
 // The names of the lexical functions, sorted.
 std::vector<std::string_view> lexicalNames();
 
+// editors/vi.cpp
+void cmdVi(Shell& sh, const cli::Line* line, std::string_view rest);
+
 }  // namespace korvane::shell

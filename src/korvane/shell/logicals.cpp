@@ -214,6 +214,14 @@ void showLogical(Shell& sh, std::string_view rest) {
 
 void setDefault(Shell& sh, std::string_view text) {
   text = trim(text);
+  // SET DEFAULT takes no qualifiers; a host path such as /tmp typed here would otherwise
+  // leave the default where it was and still succeed.
+  if (!text.empty() && text.front() == '/') {
+    std::string_view word = text.substr(1, text.find_first_of(" \t/", 1) - 1);
+    sh.report(status::kIvqual, {"%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement",
+                                tokenLine(cli::Upper(word))});
+    return;
+  }
   // A logical name that names itself again would translate forever: follow as many
   // translations as a device may have.
   std::string translated;

@@ -221,8 +221,10 @@ void Shell::step() {
     size_t levels = frames.size();
     // Only a line that ran a command has a status of its own to react to: a label or a
     // comment after an ON action's GOTO must not set the action off again.
+    failureHandled = false;
     bool ran = runParsed(*parse);
-    if (ran && frames.size() == levels && !done && !interrupted.load()) afterCommand(levels - 1);
+    bool handled = std::exchange(failureHandled, false);
+    if (ran && !handled && frames.size() == levels && !done && !interrupted.load()) afterCommand(levels - 1);
     return;
   }
   popFrame();

@@ -45,6 +45,19 @@ class LineReader {
   virtual duzevavad::Result<std::string> ReadLine(std::string_view prompt) = 0;
 };
 
+// What a line source offers when it reads a console that can give single keys: the
+// full-screen editors read their keys through it.
+class KeyReader {
+ public:
+  virtual ~KeyReader() = default;
+  // The buffered reader all console input goes through.
+  virtual duzevavad::BufferedReader& Input() = 0;
+  // Puts the console into raw mode; returns the function that puts the earlier mode back.
+  virtual duzevavad::Result<std::function<void()>> Raw() = 0;
+  // The console window's columns and rows, when they can be read.
+  virtual std::optional<std::pair<int, int>> Size() = 0;
+};
+
 // Status values: bit 0 is success, the low three bits the severity, bit 28 marks a
 // failure whose message has been shown.
 namespace status {
@@ -430,6 +443,9 @@ class Shell final : public expr::Env {
   bool unitsBlocks = false;
   // Set by a Ctrl-C. Every copy made by clone shares its source's flag.
   std::atomic<bool>& interrupted = interruptFlag_;
+  // Set by a command that has already handled its own failure by branching to an
+  // /ERROR label: the failing status stays in $STATUS, and ON does not react to it.
+  bool failureHandled = false;
   // Names defined with an abbreviation mark, and the least number of characters that
   // still name them. Changed through setAbbreviation and forgetAbbreviation, which keep
   // the index that lookups use.

@@ -80,7 +80,7 @@ const std::vector<Verb>& verbs() {
       {"SUBROUTINE", {}, true, cmdSubroutine},
       {"QUENDRIX", {}, false, kNotYet},
       {"TYPE", {"PAGE", "OUTPUT", "TAIL", "HEAD", "CONFIRM", "HEADER"}, false, cmdType},
-      {"VI", {}, false, kNotYet},
+      {"VI", {}, false, cmdVi},
       {"WAIT", {}, true, cmdWait},
       {"WRITE", {}, true, cmdWrite},
   };

@@ -28,6 +28,20 @@ TEST(Line, KeepsEveryWidthOfCodePoint) {
   EXPECT_EQ(Line(U"abc").Sub(5), U"");
 }
 
+TEST(Line, FromBytesAndNarrowBytes) {
+  const std::string cases[] = {"", "abc", std::string("a\0\xff\x80", 4)};
+  for (const auto& bytes : cases) {
+    Line l = Line::FromBytes(bytes);
+    ASSERT_TRUE(l.Narrow());
+    EXPECT_EQ(l.NarrowBytes(), bytes);
+    std::u32string wide;
+    for (char c : bytes) wide += static_cast<unsigned char>(c);
+    EXPECT_TRUE(l == Line(wide));
+  }
+  EXPECT_TRUE(Line(U"\u00e9").Narrow());
+  EXPECT_FALSE(Line(U"\u20ac").Narrow());
+}
+
 // Random splices and sets, from single items to runs that split chunks and erasures that
 // empty them, agree with the same changes on a plain vector; every kept copy still holds
 // what the vector held when it was taken.
@@ -61,6 +75,13 @@ TEST(ChunkedTable, RandomChangesMatchAPlainListAndSnapshotsStay) {
     if (step % 10 == 0) kept.emplace_back(t, model);
   }
   for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(t[i], model[i]) << i;
+  // Ranges visited in order, across chunk bounds.
+  for (int k = 0; k < 50; ++k) {
+    size_t a = rnd(model.size() + 1), b = a + rnd(model.size() - a + 1);
+    std::vector<int> seen;
+    t.ForRange(a, b, [&](int v) { seen.push_back(v); });
+    ASSERT_EQ(seen, std::vector<int>(model.begin() + static_cast<ptrdiff_t>(a), model.begin() + static_cast<ptrdiff_t>(b)));
+  }
   for (const auto& [table, list] : kept) {
     ASSERT_EQ(table.Size(), list.size());
     for (size_t i = 0; i < list.size(); ++i) ASSERT_EQ(table[i], list[i]) << i;

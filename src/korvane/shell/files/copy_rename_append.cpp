@@ -13,6 +13,7 @@
 
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -24,8 +25,6 @@ namespace hollin = duzevavad::hollin;
 
 // Bytes moved at a time.
 constexpr size_t kChunk = 256 * 1024;
-// Bytes copied inside the host at a time, between two looks at Ctrl-C.
-constexpr size_t kKernelChunk = 16 * 1024 * 1024;
 
 constexpr std::string_view kSyn = "-RMS-F-SYN, file specification syntax error";
 constexpr std::string_view kFnf = "-RMS-E-FNF, file not found";
@@ -61,167 +60,6 @@ enum class Side { Target, SourceOpen, Source, Interrupted };
 struct CopyError {
   Side side;
   Error err;
-};
-
-// The file a symbolic link leads to, through any chain of links; a relative target is
-// taken from the link's directory. Nothing when the chain does not end (a loop).
-std::optional<std::string> linkedFile(Shell& sh, std::string path) {
-  const auto style = sh.mapper.Style();
-  for (int hops = 0; hops < 40; ++hops) {
-    auto info = sh.fs.Lstat(path);
-    if (!info || (info->mode & hollin::kModeSymlink) == 0) return path;
-    auto target = sh.fs.Readlink(path);
-    if (!target || target->empty()) return std::nullopt;
-    const bool absolute = spec::IsSeparator(target->front(), style) || !spec::VolumeName(*target, style).empty();
-    path = absolute ? spec::CleanPath(*target, style) : spec::JoinPath(spec::ParentPath(path, style), *target, style);
-  }
-  return std::nullopt;
-}
-
-// A file written under a temporary name beside its target and put in its place by
-// Commit. A target that is a symbolic link is written beside the file the link leads to,
-// which is replaced, so the link stays a link. Targets that exist as something other than
-// a plain file (a device, a pipe) are written in place instead: renaming over them would
-// replace the device rather than write to it.
-class Staged {
- public:
-  // Opens the target for writing; perm is used for a new file. An existing target must
-  // be writable: it is opened for writing (not emptied) first, so a read-only target is
-  // refused as it would be when written in place. The error of opening.
-  static Result<std::unique_ptr<Staged>> Open(Shell& sh, const std::string& target, hollin::FileMode perm) {
-    auto real = linkedFile(sh, target);
-    auto staged = std::unique_ptr<Staged>(new Staged(sh, real ? *real : target));
-    auto link = sh.fs.Lstat(staged->target_);
-    if (link) {
-      if ((link->mode & hollin::kModeType) != 0) {
-        auto file = sh.fs.OpenFile(
-            target, hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Truncate, perm);
-        if (!file) return file.error();
-        staged->file_ = std::move(*file);
-        return staged;
-      }
-      auto probe = sh.fs.OpenFile(target, hollin::OpenFlag::WriteOnly, 0);
-      if (!probe) return probe.error();
-      (void)(*probe)->Close();
-      perm = link->mode & hollin::kModePerm;
-    }
-    if (auto made = staged->makeTemp(perm); !made) return made.error();
-    return staged;
-  }
-
-  Staged(const Staged&) = delete;
-  Staged& operator=(const Staged&) = delete;
-  ~Staged() { Abandon(); }
-
-  Result<void> Write(std::string_view data) {
-    auto n = file_->Write(data);
-    if (!n) return tempError(n.error());
-    return {};
-  }
-
-  // Copies the rest of in inside the host as far as the host can (see File::CopyFrom),
-  // stopping at Ctrl-C; what is left, if anything, the caller reads and writes.
-  Result<void> CopyFrom(Shell& sh, hollin::File& in, std::optional<CopyError>& failed) {
-    while (!sh.interrupted.load()) {
-      auto n = file_->CopyFrom(in, kKernelChunk);
-      if (!n && n.error().Is(hollin::ErrNotSupported)) return {};
-      if (!n) {
-        failed = CopyError{Side::Target, tempError(n.error())};
-        return failed->err;
-      }
-      if (*n == 0) return {};
-    }
-    return {};
-  }
-
-  // Closes the file and renames it over the target. On failure the temporary file is
-  // removed and the target left as it was.
-  Result<void> Commit() {
-    auto closed = file_->Close();
-    file_.reset();
-    if (!closed) {
-      Error err = tempError(closed.error());
-      Abandon();
-      return err;
-    }
-    if (temp_.empty()) return {};
-    auto renamed = sh_.fs.Rename(temp_, target_);
-    if (!renamed) {
-      Abandon();
-      return renamed;
-    }
-    temp_.clear();
-    sh_.fs.UnmarkPartial(mark_);
-    mark_ = -1;
-    return {};
-  }
-
-  // Closes the file and removes the temporary one; a target written in place stays as
-  // far as it was written.
-  void Abandon() {
-    if (file_) (void)file_->Close();
-    file_.reset();
-    if (!temp_.empty()) (void)sh_.fs.Remove(temp_);
-    temp_.clear();
-    sh_.fs.UnmarkPartial(mark_);
-    mark_ = -1;
-  }
-
- private:
-  Staged(Shell& sh, std::string target) : sh_(sh), target_(std::move(target)) {}
-
-  // Makes a new file beside the target: ".NAME.korvane-part" (then -2, -3, ... when
-  // taken), or a short name when the long one cannot be made.
-  Result<void> makeTemp(hollin::FileMode perm) {
-    const auto style = sh_.mapper.Style();
-    const std::string dir = spec::ParentPath(target_, style);
-    const std::string base = spec::BaseName(target_, style);
-    auto flags = hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Exclusive;
-    std::optional<Error> failed, taken;  // the first failure other than a taken name; the last taken name
-    for (const std::string& stem : {"." + base + ".korvane-part", std::string(".korvane-part")}) {
-      for (int n = 1; n <= 100; ++n) {
-        std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
-        std::string path = spec::JoinPath(dir, name, style);
-        auto file = sh_.fs.OpenFile(path, flags, perm);
-        if (file) {
-          file_ = std::move(*file);
-          // A signal that ends the process (SIGTERM, SIGHUP) removes the file first.
-          mark_ = sh_.fs.MarkPartial(path);
-          temp_ = std::move(path);
-          return {};
-        }
-        if (file.error().Is(hollin::ErrExist)) {
-          taken = withName(file.error(), name, base);
-          continue;
-        }
-        if (!failed) failed = withName(file.error(), name, base);
-        break;
-      }
-    }
-    return failed ? *failed : *taken;
-  }
-
-  // An error of the temporary file told of the target: the host's text names the
-  // temporary file, which the user never asked for.
-  Error tempError(const Error& err) const {
-    if (temp_.empty()) return err;
-    const auto style = sh_.mapper.Style();
-    return withName(err, spec::BaseName(temp_, style), spec::BaseName(target_, style));
-  }
-  static Error withName(const Error& err, const std::string& tempName, const std::string& targetName) {
-    // The host's text shows names as PrintableText does.
-    const std::string temp = hollin::PrintableText(tempName);
-    const std::string target = hollin::PrintableText(targetName);
-    std::string text = err.Text();
-    if (size_t at = text.find(temp); at != std::string::npos) text.replace(at, temp.size(), target);
-    return Error(err.Kind(), std::move(text), err.SharedPayload());
-  }
-
-  Shell& sh_;
-  std::string target_;
-  std::string temp_;  // empty when the target is written in place
-  int mark_ = -1;     // the temporary file's partial mark
-  std::unique_ptr<hollin::File> file_;
 };
 
 // The side a failure is told of: Ctrl-C that ended a wait on a pipe or a device is an
@@ -262,12 +100,11 @@ std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const st
   hollin::FileMode perm = info ? info->mode & hollin::kModePerm : 0644;
   auto out = Staged::Open(sh, target, perm);
   if (!out) return CopyError{sideOf(out.error(), Side::Target), out.error()};
-  std::optional<CopyError> failed;
-  auto copied = (*out)->CopyFrom(sh, **in, failed);
-  if (!copied) {
+  if (auto copied = (*out)->CopyFrom(**in); !copied) {
     (void)(*in)->Close();
-    return failed;
+    return CopyError{Side::Target, copied.error()};
   }
+  std::optional<CopyError> failed;
   auto moved = pump(sh, **in, buf, [&](std::string_view d) { return (*out)->Write(d); }, failed);
   (void)(*in)->Close();
   if (!moved) return failed;

@@ -189,7 +189,8 @@ std::string writeErrorLabel(std::string_view rest) {
 }
 
 // Runs a channel command. With /ERROR=label in a procedure, a failure is not shown: the
-// procedure goes on at the label as GOTO does, instead of reacting to the status with ON.
+// procedure goes on at the label as GOTO does, with the failing status in $STATUS,
+// instead of reacting to the status with ON.
 template <typename Body>
 void withErrorLabel(Shell& sh, const std::string& label, Body body) {
   if (label.empty() || sh.frames.size() == 1) return body();
@@ -198,7 +199,12 @@ void withErrorLabel(Shell& sh, const std::string& label, Body body) {
     Redirect hidden(sh.Err, &quiet);
     body();
   }
-  if (!(sh.status & 1)) cmdGoto(sh, nullptr, label);
+  if (sh.status & 1) return;
+  uint32_t failing = sh.status;
+  cmdGoto(sh, nullptr, label);
+  if (!(sh.status & 1)) return;  // no such label: that failure is the one ON sees
+  sh.status = failing;
+  sh.failureHandled = true;
 }
 
 }  // namespace

@@ -239,8 +239,8 @@ class Segment {
   std::string errName_;
 };
 
-// Runs one segment's text in run (caller itself, or a copy of it) with the given input
-// (none: run's own) and output.
+}  // namespace
+
 void runSegment(Shell& caller, Shell& run, std::string_view text, duzevavad::Reader* input, duzevavad::Writer* out) {
   auto redir = redirections(text);
   if (!redir) {
@@ -268,6 +268,8 @@ void runSegment(Shell& caller, Shell& run, std::string_view text, duzevavad::Rea
   if (&caller != &run) caller.status = run.status;
   seg.finish();
 }
+
+namespace {
 
 void runPipeline(Shell& sh, const std::vector<std::string_view>& segments) {
   for (auto s : segments) {

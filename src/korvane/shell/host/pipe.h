@@ -43,6 +43,10 @@ struct Redirections {
 // of a kind replaces an earlier one. Errors: ErrNoRedirectFile.
 duzevavad::Result<Redirections> redirections(std::string_view text);
 
+// Runs one segment's text in run (caller itself, or a copy of it) with the given input
+// (none: run's own) and output; the segment's own redirections apply.
+void runSegment(Shell& caller, Shell& run, std::string_view text, duzevavad::Reader* input, duzevavad::Writer* out);
+
 // Runs a PIPE line: sequences of pipelines joined by ";", "&&" and "||".
 void runSequences(Shell& sh, std::string_view text);
 

@@ -208,9 +208,9 @@ constexpr Topic kTopics[] = {
      "Not built yet: in this version QUENDRIX says NOTYET.",
      "QUENDRIX NOTES.TXT"},
     {"VI",
-     "VI [file]  The vi editor: i inserts, Esc ends inserting, :w writes and :q\n"
-     "quits. EDIT/VI file does the same.\n"
-     "Not built yet: in this version VI says NOTYET.",
+     "VI [file]  The vi editor on this terminal: i inserts, Esc ends inserting,\n"
+     ":w writes and :q quits; :!command runs a command of this interpreter.\n"
+     "A file is replaced only when its new text is completely written.",
      "VI NOTES.TXT"},
     {"WAIT",
      "WAIT hh:mm:ss  Waits.\n"
@@ -275,7 +275,7 @@ constexpr Entry kQualifiers[] = {
     {"CHECKSUM", "SHOW", "/SHOW  Accepted; has no effect (SHOW SYMBOL shows the digest)."},
 
     {"CLOSE", "DISPOSITION", "/DISPOSITION=value  Accepted; has no effect."},
-    {"CLOSE", "ERROR", "/ERROR=label  In a procedure a failure goes to the label, as GOTO does."},
+    {"CLOSE", "ERROR", "/ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it."},
     {"CLOSE", "LOG", "/LOG  Accepted; has no effect."},
 
     {"COPY", "LOG", "/LOG  Reports each file copied."},
@@ -381,14 +381,14 @@ constexpr Entry kQualifiers[] = {
     {"OPEN", "WRITE", "/WRITE  Opens for writing: makes the file or empties it (/READ keeps it)."},
     {"OPEN", "APPEND", "/APPEND  Writes at the end of the file, which must exist."},
     {"OPEN", "SHARE", "/SHARE  Accepted; has no effect."},
-    {"OPEN", "ERROR", "/ERROR=label  In a procedure a failure goes to the label, as GOTO does."},
+    {"OPEN", "ERROR", "/ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it."},
 
     {"PURGE", "LOG", "/LOG  Reports each file deleted and the space it gave back."},
     {"PURGE", "KEEP", "/KEEP=n  Keeps the n newest versions of each file (default 1)."},
     {"PURGE", "CONFIRM", "/CONFIRM  Asks for each file: Y deletes it, N keeps it, Q stops."},
 
     {"READ", "END_OF_FILE", "/END_OF_FILE=label  At the end of the file goes to the label."},
-    {"READ", "ERROR", "/ERROR=label  In a procedure a failure goes to the label, as GOTO does."},
+    {"READ", "ERROR", "/ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it."},
     {"READ", "PROMPT", "/PROMPT=text  The prompt when reading from the terminal (\"Data: \")."},
     {"READ", "TIME_OUT", "/TIME_OUT=n  Accepted; has no effect."},
     {"READ", "DELETE", "/DELETE  Accepted; has no effect."},
@@ -429,7 +429,7 @@ constexpr Entry kQualifiers[] = {
     {"TYPE", "HEADER", "/[NO]HEADER  Shows, or leaves out, the line that names each file."},
 
     {"WRITE", "SYMBOL", "/SYMBOL  Accepted; has no effect."},
-    {"WRITE", "ERROR", "/ERROR=label  In a procedure a failure goes to the label, as GOTO does."},
+    {"WRITE", "ERROR", "/ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it."},
     {"WRITE", "UPDATE", "/UPDATE  Accepted; has no effect."},
     {"WRITE", "NOW", "/NOW  Accepted; has no effect."},
 };

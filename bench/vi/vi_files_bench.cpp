@@ -1,0 +1,113 @@
+// The vi editor's file reading and writing on a big file: generates a text of a million
+// lines (about 60 MB; every tenth line with an accented letter, every thousandth with a
+// euro sign, every hundred-thousandth with a byte that is not UTF-8), then opens it in the editor and writes it back through a file adapter on
+// plain host files (the write goes beside the file and is renamed over it, as the VI
+// command's writes do). Prints the times of each step; files_run.sh compares them with
+// cat.  Usage: vi_files_bench generate PATH [lines] | vi_files_bench open-write PATH
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "corrik/editor.h"
+#include "duzevavad/hollin/fsys.h"
+#include "duzevavad/screen/testing/mem_screen.h"
+
+namespace {
+
+namespace hollin = duzevavad::hollin;
+using Clock = std::chrono::steady_clock;
+
+class HostFiles final : public corrik::Files {
+ public:
+  explicit HostFiles(hollin::Fsys& fs) : fs_(fs) {}
+  duzevavad::Result<std::string> ReadFile(std::string_view name) override {
+    auto bytes = fs_.ReadFile(name);
+    if (!bytes && bytes.error().Is(hollin::ErrNotExist)) return duzevavad::Error(corrik::kNoSuchFile);
+    return bytes;
+  }
+  duzevavad::Result<corrik::FileInfo> Stat(std::string_view name) override {
+    auto info = fs_.Stat(name);
+    if (!info) return info.error();
+    return corrik::FileInfo{info->size, info->modTime};
+  }
+  duzevavad::Result<std::string> WriteFile(std::string_view name, std::string_view bytes) override {
+    std::string temp = std::string(name) + ".part";
+    if (auto w = fs_.WriteFile(temp, bytes, 0644); !w) return w.error();
+    if (auto r = fs_.Rename(temp, name); !r) return r.error();
+    return std::string(name);
+  }
+
+ private:
+  hollin::Fsys& fs_;
+};
+
+const char* const kWords[] = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta", "iota", "kappa"};
+
+int generate(const char* path, size_t lines) {
+  std::string text;
+  text.reserve(lines * 62);
+  uint64_t s = 88172645463325252ull;
+  for (size_t i = 0; i < lines; ++i) {
+    size_t start = text.size();
+    text += std::to_string(i);
+    while (text.size() - start < 58) {
+      s ^= s << 13, s ^= s >> 7, s ^= s << 17;
+      text += ' ';
+      text += kWords[s % 10];
+    }
+    if (i % 10 == 9) text += " caf\xc3\xa9";                // some accented letters,
+    if (i % 1000 == 999) text += " \xe2\x82\xac";           // a few wider characters,
+    if (i % 100000 == 99999) text += "\xe9";                // and a byte that is not UTF-8
+    text += '\n';
+  }
+  FILE* f = std::fopen(path, "wb");
+  if (f == nullptr || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+    std::perror(path);
+    return 1;
+  }
+  return 0;
+}
+
+double since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+}  // namespace
+
+namespace corrik {
+// The editor's write of its whole text under its own name, as :w runs it.
+struct FilesAccess {
+  static Result<void> WriteAll(Editor& e) { return e.write(1, e.lineCount(), 0, "", false); }
+};
+}  // namespace corrik
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string(argv[1]) == "generate")
+    return generate(argv[2], argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1000000);
+  if (argc != 3 || std::string(argv[1]) != "open-write") {
+    std::fprintf(stderr, "usage: vi_files_bench generate PATH [lines] | vi_files_bench open-write PATH\n");
+    return 2;
+  }
+  auto os = hollin::OSFiles();
+  hollin::Fsys fs(*os, [](std::string_view p) { return std::string(p); });
+  HostFiles files(fs);
+  duzevavad::screen::testing::MemScreen screen(80, 24);
+  auto editor = corrik::Editor::New(screen, files, nullptr);
+  auto t = Clock::now();
+  if (auto opened = editor->Open(argv[2]); !opened) {
+    std::fprintf(stderr, "vi_files_bench: %s\n", opened.error().Text().c_str());
+    return 1;
+  }
+  double openMs = since(t);
+  t = Clock::now();
+  if (auto w = corrik::FilesAccess::WriteAll(*editor); !w) {
+    std::fprintf(stderr, "vi_files_bench: %s\n", w.error().Text().c_str());
+    return 1;
+  }
+  double writeMs = since(t);
+  std::printf("lines %zu\n", editor->Text().Size());
+  std::printf("open_ms %.1f\n", openMs);
+  std::printf("write_ms %.1f\n", writeMs);
+  std::printf("message %s\n", editor->Message().c_str());
+  return 0;
+}
