@@ -168,7 +168,8 @@ std::optional<scr::Code> Console::key(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   auto k = e_.rawKey();
   lock.lock();
-  return k;
+  if (!k) return std::nullopt;
+  return *k;
 }
 
 void Console::echo() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "corrik/pattern.h"
 #include "corrik/pump.h"
 #include "corrik/text.h"
 #include "duzevavad/base/io.h"
@@ -277,8 +278,75 @@ class Editor {
   void startPump();
   // The next screen event: through the pump while one exists, else from the screen.
   Result<duzevavad::screen::Event> pollEvent();
-  // The next key code without recording it; none when the input failed.
-  std::optional<Code> rawKey();
+  // The next key from the screen without drawing or recording it (resizes and the mouse
+  // skipped); the error when input failed.
+  Result<Code> rawKey();
+
+  // ex.cpp: the command line, ex addresses and commands, and showing their output.
+  // Line numbers of ranges are 1-based; 0 is above the first line.
+  struct Range {
+    int64_t first = 0;
+    int64_t last = 0;
+    int count = 0;  // addresses given: 0, 1 or 2
+  };
+  // Edits a line on the status line after prompt; nullopt when it was cancelled.
+  std::optional<std::string> readLineWith(std::string_view prompt, std::string_view initial);
+  void ex(std::string_view text);
+  Result<void> exLine(std::string_view text, std::vector<std::u32string>& out, bool inGlobal);
+  Result<Range> parseRange(std::string_view& text);
+  // An address at the start of text, relative to base; nullopt when text starts with none.
+  Result<std::optional<int64_t>> parseAddress(std::string_view& text, int64_t base);
+  // A pattern address's pattern: the given one becomes the last search, an empty one uses it.
+  Result<Pattern> addressPattern(std::string& pat);
+  std::u32string printLine(int64_t l, bool number, bool list) const;
+  void showOutput(const std::vector<std::u32string>& out);
+  void moveLines(int64_t first, int64_t last, int64_t target);
+  Result<void> deleteOrYank(const Range& r, std::string_view arg, bool del);
+  // Opens the command line with a filter of the lines; false when it was cancelled.
+  bool filterOperator(int64_t first, int64_t last);
+
+  // options.cpp
+  Result<void> set(std::string_view arg, std::vector<std::u32string>& out);
+  Result<void> setOne(std::string_view word, std::vector<std::u32string>& out);
+
+  // search.cpp: searching with wrap-around. Found positions are 0-based.
+  // A walk over the lines next..to-1 that may hold a match, looking at many lines at a
+  // time; a line it gives may still hold none.
+  struct Scan {
+    int64_t next = 0;
+    int64_t to = 0;
+    int64_t blockFrom = 0;  // the lines in block
+    int64_t blockEnd = 0;
+    size_t pos = 0;  // where in block to look next
+    std::string block;
+    std::vector<size_t> starts;
+    std::vector<int64_t> alone;  // lines of the block holding a line feed of their own
+  };
+  // The next line that may hold a match, or s.to.
+  int64_t nextCandidate(const Pattern& p, Scan& s) const;
+  void matchesOf(const Pattern& p, int64_t l, std::vector<Span>& out) const;
+  // The first (last) line of from..to-1 holding a match, with its matches in spans; to
+  // (from - 1) when there is none.
+  int64_t nextMatchLine(const Pattern& p, int64_t from, int64_t to, std::vector<Span>& spans) const;
+  int64_t prevMatchLine(const Pattern& p, int64_t from, int64_t to, std::vector<Span>& spans) const;
+  struct Found {
+    Pos at;
+    bool found = false;
+    bool wrapped = false;
+  };
+  Found searchFwd(const Pattern& p, Pos from);
+  Found searchBack(const Pattern& p, Pos from);
+  // Runs a search count times from the cursor; sets the message; the place found.
+  std::optional<Pos> search(std::string_view pat, bool backward, int64_t count);
+  // The motion of /, ?, n and N.
+  std::optional<Pos> searchMotion(Code k, int64_t count);
+
+  // substitute.cpp
+  // pat is the full form's argument (delimiter, pattern, replacement, flags), or empty
+  // for a repeat, whose flags are given.
+  Result<void> substitute(int64_t first, int64_t last, int count, std::string_view pat, std::string_view flags);
+  Result<void> global(int64_t first, int64_t last, int count, std::string_view arg, bool invert,
+                      std::vector<std::u32string>& out);
 
   // insert.cpp
   void insert(int64_t n, char32_t kind);
@@ -326,6 +394,15 @@ class Editor {
   bool quit_ = false;
   std::deque<Code> evbuf_;  // codes of a screen event not yet used
   bool mouseOK_ = false;
+
+  // The command line, searches and substitutes.
+  bool cmdActive_ = false;
+  std::u32string cmdShown_;  // prompt and text while the command line is active
+  std::string lastSearch_;
+  bool lastBack_ = false;
+  std::string lastSubPat_;
+  std::optional<std::string> lastRep_;
+  std::string lastSubFlags_;
 
   // Files and shell escapes.
   std::optional<FileInfo> diskInfo_;  // the file's details when it was read or last written

@@ -203,14 +203,9 @@ std::optional<Editor::Motion> Editor::motion(Code k, int64_t count, char32_t op)
       m.jump = true;
       return m;
     }
-    case 'n': case 'N':
-      // No search has been made: patterns come with the command line.
-      setMsg("E35: No previous regular expression", true);
-      return std::nullopt;
-    case '/': case '?':
-      // TODO(issue 18): read the pattern on the command line and search.
-      setMsg("Searching is not built yet", true);
-      return std::nullopt;
+    case 'n': case 'N': case '/': case '?':
+      m.jump = true;
+      return exclusiveTo(searchMotion(k, count));
     default:
       return std::nullopt;
   }

@@ -105,10 +105,14 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
     case '.':
       repeat(count);
       return false;
-    case ':':
-      // TODO(issue 18): the command line, with ".,.+" and count - 1 in front for a count.
-      exCommand("");
+    case ':': {
+      if (count > 0) {
+        std::string range = ".,.+" + std::to_string(count - 1);
+        queue_.insert(queue_.begin(), range.begin(), range.end());
+      }
+      if (auto text = readLineWith(":", "")) ex(*text);
       return false;
+    }
     case 'A':
       cur_.col = lineLen(cur_.line);
       insert(n, 'A');
@@ -206,18 +210,7 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
   return false;
 }
 
-void Editor::exCommand(std::string_view cmd) {
-  if (cmd == "q!") {
-    quit_ = true;
-    return;
-  }
-  if (cmd == "x" && !Modified()) {
-    quit_ = true;
-    return;
-  }
-  // TODO(issue 18): the ex command line and its commands.
-  setMsg("Ex commands are not built yet", true);
-}
+void Editor::exCommand(std::string_view cmd) { ex(cmd); }
 
 void Editor::pageForward(int64_t n) {
   const int64_t last = lineCount() - 1;

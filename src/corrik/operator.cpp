@@ -138,10 +138,11 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
       shift(start.line, last, 1, op == '>');
       return true;
     }
-    default:
-      // TODO(issue 18): the ! operator filters the lines through a shell command.
-      setMsg("Filtering through a command is not built yet", true);
-      return false;
+    default: {
+      int64_t last = end.line;
+      if (!linewise && end.col == 0 && end.line > start.line) --last;
+      return filterOperator(start.line, last);
+    }
   }
 }
 

@@ -14,8 +14,16 @@ namespace corrik {
 namespace utf8 = duzevavad::utf8;
 
 struct Pattern::Impl {
-  explicit Impl(const std::string& translated, const re2::RE2::Options& options) : re(translated, options) {}
+  explicit Impl(const std::string& translated, const re2::RE2::Options& options)
+      : re(translated, options), block("(?m)" + translated, blockOptions(options)) {}
+  static re2::RE2::Options blockOptions(re2::RE2::Options o) {
+    o.set_never_nl(true);
+    return o;
+  }
   re2::RE2 re;
+  // The same pattern over lines joined with line feeds: ^ and $ hold at every line's
+  // start and end, and no match reaches across a line feed.
+  re2::RE2 block;
   // Scratch for matching, kept so that a line costs no allocation once they have grown.
   mutable std::string text;
   mutable std::vector<re2::StringPiece> pieces;
@@ -270,7 +278,7 @@ size_t sequenceLength(unsigned char b) {
 }
 
 // Counts code points of valid UTF-8 from byte from up to byte to.
-int codePoints(const std::string& text, size_t from, size_t to) {
+int codePoints(std::string_view text, size_t from, size_t to) {
   int n = 0;
   for (size_t b = from; b < to; b++) n += (static_cast<unsigned char>(text[b]) & 0xC0) != 0x80;
   return n;
@@ -281,11 +289,9 @@ int codePoints(const std::string& text, size_t from, size_t to) {
 // search goes on at its end; an empty match goes one character further, and an empty match
 // right where the previous match ended does not count.
 template <typename Emit>
-void findAll(const Pattern::Impl& m, std::u32string_view line, int pieces, size_t max, Emit emit) {
-  m.text.clear();
-  for (char32_t c : line) utf8::Append(m.text, c);
+void findAll(const Pattern::Impl& m, std::string_view utf8Line, int pieces, size_t max, Emit emit) {
   if (m.pieces.size() < static_cast<size_t>(pieces)) m.pieces.resize(pieces);
-  const re2::StringPiece text(m.text);
+  const re2::StringPiece text(utf8Line.data(), utf8Line.size());
   size_t pos = 0;
   size_t prevEnd = std::string::npos;
   size_t countedTo = 0;  // bytes before this are counted in countedCp
@@ -303,7 +309,7 @@ void findAll(const Pattern::Impl& m, std::u32string_view line, int pieces, size_
     }
     prevEnd = end;
     if (!take) continue;
-    countedCp += codePoints(m.text, countedTo, start);
+    countedCp += codePoints(utf8Line, countedTo, start);
     countedTo = start;
     emit(start, countedCp);
     found++;
@@ -323,12 +329,50 @@ duzevavad::Result<Pattern> compilePattern(std::string_view pattern, bool ignoreC
   return Pattern(std::move(impl));
 }
 
+size_t candidateIn(const Pattern& p, std::string_view block, size_t from) {
+  const re2::RE2& re = p.impl().block;
+  if (from >= block.size()) return std::string_view::npos;
+  if (!re.ok()) return from;
+  re2::StringPiece whole;
+  if (!re.Match(re2::StringPiece(block.data(), block.size()), from, block.size(), re2::RE2::UNANCHORED, &whole, 1))
+    return std::string_view::npos;
+  return static_cast<size_t>(whole.data() - block.data());
+}
+
+bool blockMatch(const Pattern& p, std::string_view block, size_t from, std::vector<ByteSpan>& out) {
+  const Pattern::Impl& m = p.impl();
+  const int pieces = 1 + p.Groups();
+  if (from > block.size() || !m.block.ok()) return false;
+  if (m.pieces.size() < static_cast<size_t>(pieces)) m.pieces.resize(pieces);
+  const re2::StringPiece text(block.data(), block.size());
+  if (!m.block.Match(text, from, block.size(), re2::RE2::UNANCHORED, m.pieces.data(), pieces)) return false;
+  out.clear();
+  for (int g = 0; g < pieces; g++) {
+    const re2::StringPiece& s = m.pieces[g];
+    if (s.data() == nullptr) {
+      out.push_back({std::string_view::npos, std::string_view::npos});
+      continue;
+    }
+    auto start = static_cast<size_t>(s.data() - block.data());
+    out.push_back({start, start + s.size()});
+  }
+  return true;
+}
+
+// The line in UTF-8, in the pattern's scratch text.
+std::string_view utf8Of(const Pattern::Impl& m, std::u32string_view line) {
+  m.text.clear();
+  for (char32_t c : line) utf8::Append(m.text, c);
+  return m.text;
+}
+
 void matchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out) {
   out.clear();
   const Pattern::Impl& m = p.impl();
-  findAll(m, line, 1, SIZE_MAX, [&](size_t start, int startCp) {
+  const std::string_view text = utf8Of(m, line);
+  findAll(m, text, 1, SIZE_MAX, [&](size_t start, int startCp) {
     const re2::StringPiece& whole = m.pieces[0];
-    out.push_back({startCp, startCp + codePoints(m.text, start, start + whole.size())});
+    out.push_back({startCp, startCp + codePoints(text, start, start + whole.size())});
   });
 }
 
@@ -338,7 +382,7 @@ std::vector<Span> matchesIn(const Pattern& p, std::u32string_view line) {
   return out;
 }
 
-void submatchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out, size_t max) {
+void submatchesInUtf8(const Pattern& p, std::string_view line, std::vector<Span>& out, size_t max) {
   out.clear();
   const Pattern::Impl& m = p.impl();
   const int pieces = 1 + p.Groups();
@@ -350,11 +394,15 @@ void submatchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>&
         continue;
       }
       // A group lies inside its match, so counting from the match's start is enough.
-      size_t from = static_cast<size_t>(s.data() - m.text.data());
-      int cp = startCp + codePoints(m.text, start, from);
-      out.push_back({cp, cp + codePoints(m.text, from, from + s.size())});
+      size_t from = static_cast<size_t>(s.data() - line.data());
+      int cp = startCp + codePoints(line, start, from);
+      out.push_back({cp, cp + codePoints(line, from, from + s.size())});
     }
   });
+}
+
+void submatchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out, size_t max) {
+  submatchesInUtf8(p, utf8Of(p.impl(), line), out, max);
 }
 
 }  // namespace corrik

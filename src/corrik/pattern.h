@@ -79,5 +79,26 @@ std::vector<Span> matchesIn(const Pattern& p, std::u32string_view line);
 // first. max bounds the number of matches listed (the first match only: 1).
 void submatchesIn(const Pattern& p, std::u32string_view line, std::vector<Span>& out,
                   size_t max = SIZE_MAX);
+// The same for a line already in UTF-8 (every code point encoded, as Line::AppendUtf8
+// writes it); the spans still count code points.
+void submatchesInUtf8(const Pattern& p, std::string_view line, std::vector<Span>& out, size_t max = SIZE_MAX);
+
+// Matching many lines at once. A block holds lines in UTF-8 (as Line::AppendUtf8 writes
+// them), each followed by a line feed. No match reaches across a line feed, so every match
+// lies inside one line and is the match that line's own matching (matchesIn) finds there,
+// for lines that hold no line feed of their own; such a line must be matched on its own.
+
+// The byte offset, at or after from, where the first match of the block starts, or npos.
+size_t candidateIn(const Pattern& p, std::string_view block, size_t from);
+
+// Byte offsets into a block; a group that took no part is {npos, npos}.
+struct ByteSpan {
+  size_t start;
+  size_t end;
+};
+
+// The first match of the block at or after byte from, with its groups (1 + p.Groups()
+// spans, the whole match first); false when there is none.
+bool blockMatch(const Pattern& p, std::string_view block, size_t from, std::vector<ByteSpan>& out);
 
 }  // namespace corrik

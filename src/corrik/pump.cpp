@@ -134,10 +134,10 @@ Result<scr::Event> Editor::pollEvent() {
   return scr_.PollEvent();
 }
 
-std::optional<Code> Editor::rawKey() {
+Result<Code> Editor::rawKey() {
   while (evbuf_.empty()) {
     auto ev = pollEvent();
-    if (!ev) return std::nullopt;
+    if (!ev) return ev.error();
     if (ev->resize || ev->key == scr::Key::Mouse) continue;
     for (Code c : scr::CodesOf(*ev)) evbuf_.push_back(c);
   }

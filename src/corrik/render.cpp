@@ -221,14 +221,29 @@ void Editor::render() {
   for (size_t x = 0; x < status.size(); ++x) put(static_cast<int>(x), d.rows - 1, status[x]);
   for (int y = 0; y < d.rows; ++y)
     for (int x = 0; x < d.cols; ++x) scr_.SetCell(x, y, frame[static_cast<size_t>(y) * static_cast<size_t>(d.cols) + static_cast<size_t>(x)]);
+  if (cmdActive_) {
+    // The cursor follows the command line's text.
+    curX = static_cast<int>(status.size());
+    curY = d.rows - 1;
+  }
   curX = std::min(curX, d.cols - 1);
-  scr_.ShowCursor(curX, curY, inserting_ ? scr::Cursor::Underline : scr::Cursor::Block);
+  scr_.ShowCursor(curX, curY, inserting_ || cmdActive_ ? scr::Cursor::Underline : scr::Cursor::Block);
   if (auto r = scr_.Flush(); !r) throw InputFailure{r.error()};
 }
 
 std::vector<Cell> Editor::statusCells(int width) const {
   std::vector<Cell> cells;
   scr::Attr attr = 0;
+  if (cmdActive_) {
+    // The prompt and the text typed; a long one shows its end.
+    for (char32_t r : cmdShown_) runeCells(r, false, 8, cells);
+    if (static_cast<int>(cells.size()) >= width) {
+      size_t keep = static_cast<size_t>(std::max(0, width - 1));
+      cells.erase(cells.begin(), cells.end() - static_cast<long>(keep));
+      if (!cells.empty() && cells.front().r == 0) cells.front() = plain(' ');
+    }
+    return cells;
+  }
   if (!msg_.empty()) {
     attr = err_ ? scr::kAttrReverse : 0;
     std::string_view rest = msg_;

@@ -111,4 +111,17 @@ bool Harness::Linewise(char32_t name) const {
   return r && r->linewise;
 }
 
+void RunKeyCases(const std::vector<KeyCase>& cases, void (*setup)(Options&)) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.keys);
+    Harness h(c.text);
+    if (setup) setup(h.editor->Opt());
+    h.Keys(c.keys);
+    h.Run();
+    EXPECT_EQ(h.Text(), c.want);
+    EXPECT_EQ(h.editor->Cursor(), c.cur);
+    EXPECT_EQ(h.editor->Message(), c.msg);
+  }
+}
+
 }  // namespace corrik::testing

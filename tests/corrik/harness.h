@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "corrik/editor.h"
 #include "duzevavad/screen/testing/mem_screen.h"
@@ -47,6 +48,19 @@ struct Harness {
   NoFiles files;
   std::unique_ptr<Editor> editor;
 };
+
+// One key sequence on a text and what it leaves: the text, the cursor and the message.
+struct KeyCase {
+  std::string name;
+  std::string text;
+  std::string keys;
+  std::string want;
+  Pos cur;
+  std::string msg = "";
+};
+
+// Runs each case on a fresh 40x10 editor; setup, when given, sets options first.
+void RunKeyCases(const std::vector<KeyCase>& cases, void (*setup)(Options&) = nullptr);
 
 }  // namespace testing
 }  // namespace corrik

@@ -9,27 +9,9 @@ namespace {
 
 using testing::Harness;
 
-struct Case {
-  std::string name;
-  std::string text;
-  std::string keys;
-  std::string want;  // the text afterwards
-  Pos cur;
-  std::string msg = "";
-};
+using Case = testing::KeyCase;
 
-void runCases(const std::vector<Case>& cases, void (*setup)(Options&) = nullptr) {
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name + ": " + c.keys);
-    Harness h(c.text);
-    if (setup) setup(h.editor->Opt());
-    h.Keys(c.keys);
-    h.Run();
-    EXPECT_EQ(h.Text(), c.want);
-    EXPECT_EQ(h.editor->Cursor(), c.cur);
-    EXPECT_EQ(h.editor->Message(), c.msg);
-  }
-}
+void runCases(const std::vector<Case>& cases, void (*setup)(Options&) = nullptr) { testing::RunKeyCases(cases, setup); }
 
 const char kLines[] = "l0\nl1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\nl11";
 
@@ -409,23 +391,11 @@ TEST(ClipboardTest, StoresAndFailures) {
   EXPECT_EQ(h.Text(), "c");  // a failing clipboard leaves the unnamed register, which holds "c"
 }
 
-TEST(NormalTest, RedrawAndCommandsNotBuiltYet) {
+TEST(NormalTest, Redraw) {
   Harness h("abc");
   h.Keys("<C-l>");
   h.Run();
   EXPECT_TRUE(h.screen.Synced());
-  for (std::string keys : {":", "/", "&"}) {
-    SCOPED_TRACE(keys);
-    Harness n("abc");
-    n.Keys(keys);
-    n.Run();
-    EXPECT_TRUE(n.editor->MessageIsError());
-    EXPECT_EQ(n.Text(), "abc");
-  }
-  Harness s("abc");
-  s.Keys("n");
-  s.Run();
-  EXPECT_EQ(s.editor->Message(), "E35: No previous regular expression");
 }
 
 }  // namespace

@@ -317,3 +317,54 @@ TEST(Pattern, MatchingAllocatesNothingOnceWarm) {
 
 }  // namespace
 }  // namespace corrik
+
+namespace corrik {
+namespace {
+
+// Matching a block of lines joined by line feeds finds, from each line's start, that
+// line's own first match, or a match in a later line when the line has none.
+TEST(Pattern, BlocksOfLinesMatchAsTheirLines) {
+  const std::u32string lines[] = {U"abc",     U"",         U"x",   U"a b  c", U"\u00e9a\u4e2d",
+                                  U"xxab",    U"foo bar",  U"  ",  U"$^*",    {U'a', 0x10FF80, U'b'},
+                                  U"end ab"};
+  const std::string_view patterns[] = {"a", "^", "$", "x*", "b$", "^a", "[^a]", "\\s", "\\W\\+", "a\\|^x", "\\<",
+                                       "\\(a\\)\\(b\\)\\=", ".", "c$", "[[:space:]]*$", "\\cAB", "\\$"};
+  std::string block;
+  std::vector<size_t> starts;
+  for (const auto& l : lines) {
+    starts.push_back(block.size());
+    block += utf8::EncodeAll(l);
+    block += '\n';
+  }
+  starts.push_back(block.size());
+  for (auto pat : patterns) {
+    SCOPED_TRACE(pat);
+    auto p = compilePattern(pat, false);
+    ASSERT_TRUE(p);
+    std::vector<ByteSpan> got;
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+      SCOPED_TRACE(i);
+      auto own = matchesIn(*p, lines[i]);
+      const bool found = blockMatch(*p, block, starts[i], got);
+      const size_t at = candidateIn(*p, block, starts[i]);
+      ASSERT_EQ(found, at != std::string_view::npos);
+      if (found) {
+        EXPECT_EQ(got[0].start, at);
+      }
+      if (own.empty()) {
+        if (found) {
+          EXPECT_GE(got[0].start, starts[i + 1]);
+        }
+        continue;
+      }
+      ASSERT_TRUE(found);
+      // Byte offsets in the line, back to code points.
+      auto cp = [&](size_t b) { return static_cast<int>(utf8::Count(std::string_view(block).substr(starts[i], b - starts[i]))); };
+      EXPECT_EQ((Span{cp(got[0].start), cp(got[0].end)}), own[0]);
+      EXPECT_EQ(got.size(), 1u + static_cast<size_t>(p->Groups()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace corrik

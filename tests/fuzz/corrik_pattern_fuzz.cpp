@@ -1,6 +1,7 @@
 // Fuzzes vi patterns and the replacement language: any pattern on any line compiles or
 // fails cleanly, every match lies inside the line, matches come in order without
-// overlapping, and groups lie inside their match.
+// overlapping, groups lie inside their match, and matching the line inside a block of
+// lines finds the line's own first match (or one in a later line when it has none).
 //
 // Input: a flags byte, a length byte, that many bytes of pattern, then the line. Flag 1
 // ignores case; flag 2 reads the line as 3-byte code values (surrogates and values beyond
@@ -91,6 +92,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       require(s == corrik::Span{} || (whole.start <= s.start && s.start <= s.end && s.end <= whole.end));
     }
     expandRep(rep, line, std::span(subs).subspan(i * pieces, pieces), out);
+  }
+
+  // The line between two others, each followed by a line feed, as the editor matches many
+  // lines at once. A line holding a line feed of its own is matched alone there.
+  if (line.find(U'\n') == std::u32string::npos) {
+    std::string block = "ab\n";
+    const size_t start = block.size();
+    for (char32_t c : line) duzevavad::utf8::Append(block, c);
+    const size_t end = block.size();
+    block += "\nx y\n";
+    std::vector<corrik::ByteSpan> got;
+    const bool found = corrik::blockMatch(*compiled, block, start, got);
+    require(found == (corrik::candidateIn(*compiled, block, start) != std::string_view::npos));
+    if (matches.empty()) {
+      require(!found || got[0].start > end);
+    } else {
+      require(found && got.size() == pieces);
+      auto cp = [&](size_t b) { return static_cast<int>(duzevavad::utf8::Count(std::string_view(block).substr(start, b - start))); };
+      require(got[0].start >= start && got[0].end <= end);
+      require(cp(got[0].start) == matches[0].start && cp(got[0].end) == matches[0].end);
+    }
   }
   return 0;
 }

@@ -93,6 +93,19 @@ class ChunkedTable {
   // True when both are the same version: one is an unchanged copy of the other.
   bool SameAs(const ChunkedTable& o) const { return index_ == o.index_; }
 
+  // Calls f(i, item) for the items from..to-1 in order, walking the chunks instead of
+  // finding each item; stops early when f returns false.
+  template <class F>
+  void Visit(size_t from, size_t to, F f) const {
+    if (from >= to) return;
+    auto [c, k] = locate(from);
+    for (size_t i = from; i < to; ++c, k = 0) {
+      const auto& items = index_->chunks[c]->items;
+      for (; k < items.size() && i < to; ++k, ++i)
+        if (!f(i, items[k])) return;
+    }
+  }
+
   // The index of the first item for which pred holds, or Size().
   template <class Pred>
   size_t FindIf(Pred pred) const {
@@ -108,12 +121,10 @@ class ChunkedTable {
   // Calls f with items a..b-1 in order, finding the first one only.
   template <class F>
   void ForRange(size_t a, size_t b, F f) const {
-    if (a >= b) return;
-    auto [c, k] = locate(a);
-    for (size_t left = b - a; left > 0; ++c, k = 0) {
-      const auto& items = index_->chunks[c]->items;
-      for (; k < items.size() && left > 0; ++k, --left) f(items[k]);
-    }
+    Visit(a, b, [&](size_t, const T& item) {
+      f(item);
+      return true;
+    });
   }
 
  private:

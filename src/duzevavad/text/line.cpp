@@ -105,8 +105,60 @@ std::u32string Line::Sub(size_t from, size_t to) const {
   std::u32string s;
   if (from >= to) return s;
   s.resize(to - from);
+  if (rep_->unit == 1) {
+    std::copy(data() + from, data() + to, s.begin());
+    return s;
+  }
   for (size_t i = from; i < to; ++i) s[i - from] = (*this)[i];
   return s;
+}
+
+bool Line::AppendUtf8(std::string& out) const {
+  if (!rep_) return false;
+  const unsigned char* d = data();
+  const size_t n = rep_->size;
+  bool lineFeed = false;
+  if (rep_->unit != 1) {
+    for (size_t i = 0; i < n; ++i) {
+      char32_t c = (*this)[i];
+      lineFeed = lineFeed || c == '\n';
+      utf8::Append(out, c);
+    }
+    return lineFeed;
+  }
+  // One byte a code point: ASCII is copied as it is, a line at a time when it can be.
+  // Eight bytes at a time: any with the high bit, any that is a line feed.
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  uint64_t high = 0, feeds = 0;
+  size_t w = 0;
+  for (; w + 8 <= n; w += 8) {
+    uint64_t v;
+    std::memcpy(&v, d + w, 8);
+    high |= v;
+    const uint64_t x = v ^ (kOnes * '\n');
+    feeds |= (x - kOnes) & ~x & kHigh;
+  }
+  for (; w < n; ++w) {
+    high |= d[w];
+    lineFeed = lineFeed || d[w] == '\n';
+  }
+  lineFeed = lineFeed || feeds != 0;
+  if ((high & kHigh) == 0) {
+    out.append(reinterpret_cast<const char*>(d), n);
+    return lineFeed;
+  }
+  for (size_t i = 0; i < n;) {
+    size_t j = i;
+    while (j < n && d[j] < 0x80) ++j;
+    out.append(reinterpret_cast<const char*>(d + i), j - i);
+    if (j < n) {
+      out += static_cast<char>(0xC0 | (d[j] >> 6));
+      out += static_cast<char>(0x80 | (d[j] & 0x3F));
+      ++j;
+    }
+    i = j;
+  }
+  return lineFeed;
 }
 
 bool Line::operator==(const Line& o) const {

@@ -38,6 +38,10 @@ class Line {
   // The code points from..to, to cut to the size.
   std::u32string Sub(size_t from, size_t to = SIZE_MAX) const;
   std::u32string Str() const { return Sub(0); }
+  // Appends the line's UTF-8 form (every code point encoded, as utf8::Append does);
+  // returns whether the line holds a line feed, which a caller that joins lines with
+  // line feeds needs to know.
+  bool AppendUtf8(std::string& out) const;
   // True when the line stores one byte a code point (every one is below 0x100); then
   // NarrowBytes gives them without a copy, valid while the line lives.
   bool Narrow() const { return rep_ == nullptr || rep_->unit == 1; }

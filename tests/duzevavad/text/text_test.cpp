@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "duzevavad/base/utf8.h"
 #include "duzevavad/text/chunked_table.h"
 #include "duzevavad/text/line.h"
 #include "duzevavad/text/paste.h"
@@ -101,6 +102,52 @@ TEST(ChunkedTable, CopiesAreTheSameVersionUntilOneChanges) {
   t.Erase(0, 3);
   EXPECT_EQ(t.Size(), 0u);
   EXPECT_EQ(copy.Size(), 3u);
+}
+
+TEST(Line, AppendUtf8) {
+  const std::u32string cases[] = {U"", U"plain ascii text", U"caf\u00e9", U"\u00ff\u0080x", U"\u4e2d\u6587",
+                                  U"a\U0001F600b", U"\U0010FF85raw", U"exactly eight", U"12345678"};
+  for (const auto& c : cases) {
+    std::string out = "prefix:";
+    EXPECT_FALSE(Line(c).AppendUtf8(out));
+    EXPECT_EQ(out, "prefix:" + utf8::EncodeAll(c));
+  }
+  // Whether the line holds a line feed, wherever it stands and whatever the line's width.
+  const std::u32string feeds[] = {U"\n", U"abcdefgh\n", U"abcdefghijkl\nmnop", U"\u00e9\n", U"\u4e2d\n",
+                                  U"\n\U0001F600"};
+  for (const auto& c : feeds) {
+    std::string out;
+    EXPECT_TRUE(Line(c).AppendUtf8(out));
+    EXPECT_EQ(out, utf8::EncodeAll(c));
+  }
+}
+
+TEST(ChunkedTable, VisitWalksARangeAndStops) {
+  ChunkedTable<int> t;
+  std::vector<int> items(3000);
+  for (int i = 0; i < 3000; ++i) items[static_cast<size_t>(i)] = i;
+  t.Insert(0, items);
+  std::vector<int> seen;
+  t.Visit(500, 2100, [&](size_t i, const int& v) {
+    EXPECT_EQ(static_cast<size_t>(v), i);
+    seen.push_back(v);
+    return true;
+  });
+  ASSERT_EQ(seen.size(), 1600u);
+  EXPECT_EQ(seen.front(), 500);
+  EXPECT_EQ(seen.back(), 2099);
+  seen.clear();
+  t.Visit(10, 3000, [&](size_t, const int& v) {
+    seen.push_back(v);
+    return v < 1030;  // stops after the item that returns false
+  });
+  EXPECT_EQ(seen.size(), 1021u);
+  seen.clear();
+  t.Visit(7, 7, [&](size_t, const int& v) {
+    seen.push_back(v);
+    return true;
+  });
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST(CleanPasted, LineEndsBecomeLineFeedsAndControlsGo) {
