@@ -58,26 +58,6 @@ Line Line::FromUtf8(std::string_view text) {
   return Line(runes);
 }
 
-void Line::AppendUtf8(std::string& out) const {
-  if (!Narrow()) {
-    for (size_t i = 0, n = Size(); i < n; ++i) utf8::Append(out, (*this)[i]);
-    return;
-  }
-  std::string_view d = NarrowBytes();
-  size_t i = 0;
-  while (i < d.size()) {
-    size_t run = i;
-    for (uint64_t w; run + 8 <= d.size(); run += 8) {
-      std::memcpy(&w, d.data() + run, 8);
-      if ((w & 0x8080808080808080ULL) != 0) break;
-    }
-    while (run < d.size() && static_cast<unsigned char>(d[run]) < 0x80) ++run;
-    out.append(d.substr(i, run - i));
-    if (run < d.size()) utf8::Append(out, static_cast<unsigned char>(d[run++]));
-    i = run;
-  }
-}
-
 void Line::release() {
   if (rep_ && --rep_->refs == 0) {
     rep_->~Rep();

@@ -48,8 +48,6 @@ class Line {
   std::string_view NarrowBytes() const {
     return rep_ == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data()), rep_->size);
   }
-  // Appends the line as UTF-8.
-  void AppendUtf8(std::string& out) const;
   // Same code points (lines that share storage compare at once).
   bool operator==(const Line& o) const;
 
