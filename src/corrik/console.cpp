@@ -211,8 +211,7 @@ duzevavad::Result<size_t> Console::Read(char* buf, size_t size) {
     } else if (c == Ctrl('u')) {
       typed_.clear();
     } else if (c == Ctrl('w')) {
-      while (!typed_.empty() && typed_.back() == ' ') typed_.pop_back();
-      while (!typed_.empty() && typed_.back() != ' ') typed_.pop_back();
+      EraseWordBack(typed_);
     } else if (c == Ctrl('v')) {
       auto next = key(lock);
       if (!next) {

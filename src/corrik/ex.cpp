@@ -122,8 +122,7 @@ std::optional<std::string> Editor::readLineWith(std::string_view prompt, std::st
     } else if (k == Ctrl('u')) {
       text.clear();
     } else if (k == Ctrl('w')) {
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      while (!text.empty() && text.back() != ' ') text.pop_back();
+      EraseWordBack(text);
     } else if (k == Ctrl('v')) {
       auto r = scr::Rune(key());
       if (r.ok) text += static_cast<char32_t>(r.rune);

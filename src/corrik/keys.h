@@ -1,6 +1,8 @@
 // Key codes the editor's commands compare against.
 #pragma once
 
+#include <string>
+
 #include "duzevavad/screen/screen.h"
 
 namespace corrik::keys {
@@ -28,5 +30,11 @@ inline constexpr Code kDelete = KeyCode(Key::Delete);
 
 // Escape arrives as its key code or, through the key queue, as the character 27.
 inline constexpr bool IsEscape(Code k) { return k == kEscape || k == 27; }
+
+// Ctrl-W on a typed line: trailing spaces, then the characters back to the previous space.
+inline void EraseWordBack(std::u32string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.back() != ' ') text.pop_back();
+}
 
 }  // namespace corrik::keys
