@@ -98,7 +98,7 @@ inline constexpr uint32_t kDirExists = 0x10911293;
 inline constexpr uint32_t kDelver = 0x10938242;
 // DELETE of a specification without a file name.
 inline constexpr uint32_t kNoName = 0x1093824A;
-// The command's Part is not built yet: an error, so that no script mistakes it for success.
+// The command is not built yet: an error, so that no script mistakes it for success.
 inline constexpr uint32_t kNotYet = 0x00038002;
 // A write to a stream or file that failed (WRITEERR).
 inline constexpr uint32_t kWriteError = 0x1001C04A;

@@ -369,7 +369,7 @@ constexpr Entry kQualifiers[] = {
 
     {"EDIT", "TPU", "/TPU  Accepted; has no effect."},
     {"EDIT", "EDT", "/EDT  Accepted; has no effect."},
-    {"EDIT", "VI", "/VI  Uses the vi editor built in (not built yet)."},
+    {"EDIT", "VI", "/VI  Uses the vi editor built in."},
     {"EDIT", "QUENDRIX", "/QUENDRIX  Uses the menu editor built in."},
     {"EDIT", "READ_ONLY", "/READ_ONLY  Accepted; has no effect."},
     {"EDIT", "CREATE", "/CREATE  Accepted; has no effect."},
