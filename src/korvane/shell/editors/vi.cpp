@@ -1,6 +1,10 @@
 // VI: the vi editor on the interpreter's own console, with its files named by file
 // specifications and its shell escapes run as interpreter commands.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include "corrik/console.h"
 #include "corrik/editor.h"
@@ -149,6 +153,43 @@ class OnConsole {
   std::optional<ConsoleLines> lines_;
 };
 
+// Passes the editor's Ctrl-C (typed while a command runs, the terminal being raw) on to
+// the interpreter as its own interrupt, so that a looping procedure or a long SEARCH run
+// from the editor can be stopped instead of holding the unsaved text hostage. The flag is
+// cleared again afterwards when it was raised here: the editor goes on.
+class ForwardInterrupt {
+ public:
+  ForwardInterrupt(const std::atomic<bool>& from, Shell& to)
+      : to_(to), watcher_([this, &from] {
+          std::unique_lock<std::mutex> lock(mu_);
+          while (!cv_.wait_for(lock, std::chrono::milliseconds(20), [this] { return finished_; })) {
+            if (from.load() && !raised_) {
+              raised_ = true;
+              to_.interrupted.store(true);
+            }
+          }
+        }) {}
+  ~ForwardInterrupt() {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      finished_ = true;
+    }
+    cv_.notify_all();
+    watcher_.join();
+    if (raised_) to_.interrupted.store(false);
+  }
+  ForwardInterrupt(const ForwardInterrupt&) = delete;
+  ForwardInterrupt& operator=(const ForwardInterrupt&) = delete;
+
+ private:
+  Shell& to_;
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool finished_ = false;
+  bool raised_ = false;
+  std::thread watcher_;
+};
+
 // The editor's shell escapes: interpreter commands.
 class ViShell final : public corrik::Shell {
  public:
@@ -157,6 +198,7 @@ class ViShell final : public corrik::Shell {
   Result<void> Run(std::string_view command, corrik::ShellIO& io) override {
     {
       OnConsole on(sh_, io);
+      ForwardInterrupt forward(io.interrupt, sh_);
       runSegment(sh_, sh_, command, on.input, &io.stdoutWriter);
     }
     if (sh_.status & 1) return {};

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "duzevavad/hollin/testing/flaky_files.h"
 #include "korvane/shell/shell.h"
 #include "korvane/shell/testing/fake_platform.h"
@@ -123,6 +127,29 @@ TEST(ViShell, CommandsRunWithTheConsoleStreams) {
                               user + "\n");
     EXPECT_EQ(f.sh.Symbol("HIDDEN"), nullptr);  // the copy's symbols stay in the copy
   }
+}
+
+// The terminal is raw while the editor runs, so Ctrl-C reaches a shell escape only as the
+// editor's interrupt signal: it must stop a procedure that would loop for ever, and leave
+// the interpreter's own flag clear for the editor and the commands after it.
+TEST(ViShell, CtrlCStopsALoopingCommand) {
+  Fixture f;
+  f.base.files.AddFile(f.dir() + "/LOOP.COM", "$ AGAIN:\n$ GOTO AGAIN\n", 0644);
+  auto shell = NewViShell(f.sh);
+  std::atomic<bool> interrupt{false};
+  duzevavad::StringReader in("");
+  duzevavad::StringWriter out;
+  corrik::ShellIO io{in, out, interrupt};
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    interrupt.store(true);
+  });
+  (void)shell->Run("@LOOP", io);
+  typist.join();
+  EXPECT_FALSE(f.sh.interrupted.load());
+  interrupt.store(false);
+  ASSERT_TRUE(shell->Run("WRITE SYS$OUTPUT \"after\"", io));
+  EXPECT_NE(out.Text().find("after"), std::string::npos) << out.Text();
 }
 
 // A console that gives keys from a fixed text; raw mode can be refused.
