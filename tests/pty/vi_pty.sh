@@ -15,6 +15,7 @@ printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 printf 'alpha\nbeta\ngamma\n' >"$work/NOTES.TXT"
 for i in $(seq 1 200); do echo "line $i of a file larger than the limit"; done >"$work/BIG.TXT"
 cp "$work/BIG.TXT" "$work/big.orig"
+printf '$ AGAIN:\n$ GOTO AGAIN\n' >"$work/LOOP.COM"
 
 cleanup() {
   tm kill-server >/dev/null 2>&1 || true
@@ -84,6 +85,24 @@ text ':q'
 keys Enter
 expect_last '$'
 
+# Ctrl-C stops an interpreter command that would run for ever; the text is kept.
+command 'VI NOTES.TXT'
+expect_row 0 "beta"
+text 'x'
+expect_row 0 "eta"
+text ':!@LOOP'
+keys Enter
+expect ":!@LOOP"
+keys C-c
+expect_row 0 "eta"
+text ':!WRITE SYS$OUTPUT "after"'
+keys Enter
+expect "Press ENTER or type command to continue"
+keys Enter
+text ':q!'
+keys Enter
+expect_last '$'
+
 # A full disk: the write fails, the text stays modified, the file stays whole.
 command 'VI BIG.TXT'
 expect_row 0 "line 1 of a file larger than the limit"
@@ -99,6 +118,6 @@ text ':q!'
 keys Enter
 expect_last '$'
 cmp -s "$work/BIG.TXT" "$work/big.orig" || fail "BIG.TXT changed after a failed write"
-leftover=$(cd "$work" && ls -A | grep -v -e '^NOTES.TXT$' -e '^BIG.TXT$' -e '^big.orig$' -e '^tmux.conf$' || true)
+leftover=$(cd "$work" && ls -A | grep -v -e '^NOTES.TXT$' -e '^BIG.TXT$' -e '^big.orig$' -e '^LOOP.COM$' -e '^tmux.conf$' || true)
 [[ -z $leftover ]] || fail "files left beside the target: $leftover"
 echo "vi_pty: ok"

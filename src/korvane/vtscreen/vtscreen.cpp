@@ -151,6 +151,11 @@ void Screen::appendSgr(int fg, int bg, int attr) {
   buf_ += 'm';
 }
 
+void Screen::Sync() {
+  std::lock_guard lock(mu_);
+  full_ = true;
+}
+
 Result<void> Screen::Flush() {
   std::lock_guard lock(mu_);
   buf_.clear();

@@ -25,7 +25,10 @@ using SizeHook = std::function<std::optional<Dims>()>;
 // Puts the console input into raw mode and returns the function that undoes it.
 using RawHook = std::function<Result<std::function<void()>>()>;
 
-class Screen final : public duzevavad::screen::Screen {
+// Keys may be read ahead on another thread (ReadAhead): the vi editor then reads the
+// keyboard while a shell escape runs, so that a Ctrl-C typed meanwhile reaches the
+// command. Reads take no lock, so drawing goes on meanwhile.
+class Screen final : public duzevavad::screen::Screen, public duzevavad::screen::ReadAheadScreen {
  public:
   // Either hook may be empty. The size starts at 80 x 24; no frame exists before Start.
   Screen(duzevavad::BufferedReader& in, duzevavad::Writer& out, SizeHook size, RawHook raw);
@@ -47,6 +50,9 @@ class Screen final : public duzevavad::screen::Screen {
   void SetCell(int x, int y, Cell c) override;
   void ShowCursor(int x, int y, Cursor shape) override;
   Dims Size() override;
+  bool ReadAhead() override { return true; }
+  // The next Flush redraws every cell.
+  void Sync() override;
 
  private:
   bool resize();
