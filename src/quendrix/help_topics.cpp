@@ -19,33 +19,33 @@ struct Stored {
 
 const Stored kTopics[] = {
     {"Getting Started",
-     "Quendrix is a text editor with pull-down menus and dialog boxes, in the style of the\n"
-     "menu-driven editors that came with DOS.\n"
+     "Quendrix is a text editor with pull-down menus and dialog boxes, in the\n"
+     "style of the menu-driven editors that came with DOS.\n"
      "\n"
-     "Type to insert text at the cursor. The cursor keys move it; hold Shift with a cursor\n"
-     "key to select text. Ctrl+X cuts the selection, Ctrl+C copies it and Ctrl+V pastes\n"
-     "(in the modern key set). Ctrl+Z takes back the last change.\n"
+     "Type to insert text. The cursor keys move; Shift with a cursor key selects.\n"
+     "Ctrl+X cuts, Ctrl+C copies, Ctrl+V pastes and Ctrl+Z undoes (modern keys).\n"
      "\n"
-     "To reach the menus, press and release Alt, or hold Alt and type the highlighted\n"
-     "letter of a menu (Alt+F for File). Where Alt does not reach the program, press Esc\n"
-     "or F10 instead, then the letter. On a Mac, Option and a letter may work as Alt.\n"
-     "In a menu, the arrows move and Enter chooses; Esc closes it.\n"
+     "For the menus, press and release Alt, or hold Alt and type a menu's\n"
+     "highlighted letter (Alt+F for File); where Alt does not reach the program,\n"
+     "press Esc or F10, then the letter. On a Mac, Option may work as Alt. In a\n"
+     "menu the arrows move, Enter chooses and Esc closes.\n"
      "\n"
-     "In a dialog box, Tab moves to the next field, Enter runs the highlighted button,\n"
-     "Esc cancels, and Alt with a highlighted letter jumps to that field or button.\n"
+     "In a dialog box, Tab moves to the next field, Enter runs the highlighted\n"
+     "button, Esc cancels, and Alt with a highlighted letter jumps to that item.\n"
      "\n"
-     "The bottom line shows the keys that work at the moment; its right end shows the\n"
-     "line and column of the cursor. With a mouse you can click to place the cursor,\n"
-     "drag to select, use the scroll bars and the wheel, and open the menus.\n"
+     "The bottom line shows the keys that work now and, at its right end, the\n"
+     "cursor's line and column. The mouse places the cursor, selects by dragging,\n"
+     "and works the scroll bars, the wheel and the menus.\n"
      "\n"
      "    <Keyboard>    <File menu>    <Search menu>\n"},
     {"File menu",
-     "The File menu starts a new text, opens and saves files, prints, and leaves the\n"
-     "editor.\n"
+     "The File menu starts a new text, opens and saves files, prints, and leaves\n"
+     "the editor.\n"
      "\n"
-     "Files are read as UTF-8 when they are valid UTF-8, otherwise as IBM code page 437.\n"
-     "They are saved in the encoding they were read in, with the same line ends (LF or\n"
-     "CR LF), and with or without a line end after the last line as before.\n"
+     "Files are read as UTF-8 when they are valid UTF-8, otherwise as IBM code\n"
+     "page 437. They are saved in the encoding they were read in, with the same\n"
+     "line ends (LF or CR LF), and with or without a line end after the last line\n"
+     "as before.\n"
      "\n"
      "    <New>    <Open>    <Save>    <Save As>    <Print>    <Exit>\n"},
     {"Edit menu",
@@ -59,74 +59,77 @@ const Stored kTopics[] = {
      "\n"
      "    <Find>    <Find Next>    <Find Previous>    <Replace>\n"},
     {"Options menu",
-     "The Options menu sets the colours, scroll bars and tab stops, and chooses between\n"
-     "the two key sets. The choices are kept for the next time.\n"
+     "The Options menu sets the colours, scroll bars and tab stops, and chooses\n"
+     "between the two key sets. The choices are kept for the next time.\n"
      "\n"
      "    <Display>    <Keys>\n"},
     {"Help menu",
-     "The Help menu shows these help topics, the table of keys of the key set in use,\n"
-     "what each key sends on a terminal, and the About box.\n"
+     "The Help menu shows these help topics, the table of keys of the key set in\n"
+     "use, what each key sends on a terminal, and the About box.\n"
      "\n"
      "    <Getting Started>    <Keyboard>    <Key Codes>    <About>\n"},
     {"New",
-     "New starts an empty, untitled text. When the current text has changes that were not\n"
-     "saved, you are asked first whether to save them. The new text is saved with UTF-8\n"
-     "and a line end after every line; Save asks for its name.\n"
+     "New starts an empty, untitled text. When the current text has changes that\n"
+     "were not saved, you are asked first whether to save them. The new text is\n"
+     "saved with UTF-8 and a line end after every line; Save asks for its name.\n"
      "\n"
      "    <File menu>\n"},
     {"Open",
      "Open loads a file in place of the current text (after asking to save unsaved\n"
-     "changes). Type a file name in the File Name field, or pick one from the Files list.\n"
-     "Dirs/Drives moves to another directory or drive. A pattern such as *.TXT in the\n"
-     "name field lists only the files that match it.\n"
+     "changes). Type a file name in the File Name field, or pick one from the\n"
+     "Files list. Dirs/Drives moves to another directory or drive. A pattern such\n"
+     "as *.TXT in the name field lists only the files that match it.\n"
      "\n"
      "    <File menu>\n"},
     {"Save",
-     "Save writes the text to its file; an untitled text asks for a name first, as Save As\n"
-     "does. The new text is written to a hidden file beside the old one and only then put\n"
-     "in its place, so a full disk or a failure leaves the old file whole; the file keeps\n"
-     "its permissions. When the file was changed by someone else since it was loaded, you\n"
-     "are asked before it is overwritten. Where the host keeps copies of unsaved changes,\n"
-     "changes lost when the terminal closed are offered back the next time.\n"
+     "Save writes the text to its file; an untitled text asks for a name first, as\n"
+     "Save As does. The new text is written to a hidden file beside the old one\n"
+     "and only then put in its place, so a full disk or a failure leaves the old\n"
+     "file whole; the file keeps its permissions. When the file was changed by\n"
+     "someone else since it was loaded, you are asked before it is overwritten.\n"
+     "Where the host keeps copies of unsaved changes, changes lost when the\n"
+     "terminal closed are offered back the next time.\n"
      "\n"
      "    <File menu>\n"},
     {"Save As",
-     "Save As writes the text under a new name, which the text keeps from then on. When a\n"
-     "file of that name exists, you are asked before it is overwritten.\n"
+     "Save As writes the text under a new name, which the text keeps from then on.\n"
+     "When a file of that name exists, you are asked before it is overwritten.\n"
      "\n"
      "    <File menu>\n"},
     {"Print",
-     "Print sends the selected text, or the whole text, to the printer, where the host\n"
-     "has one set up; otherwise it says that no printer is set up.\n"
+     "Print sends the selected text, or the whole text, to the printer, where the\n"
+     "host has one set up; otherwise it says that no printer is set up.\n"
      "\n"
      "    <File menu>\n"},
     {"Exit",
-     "Exit leaves the editor (Alt+X; Ctrl+Q or Ctrl+K Q in the modern key set). When the\n"
-     "text has changes that were not saved, you are asked whether to save them first.\n"
+     "Exit leaves the editor (Alt+X; Ctrl+Q or Ctrl+K Q in the modern key set).\n"
+     "When the text has changes that were not saved, you are asked whether to save\n"
+     "them first.\n"
      "\n"
      "    <File menu>\n"},
     {"Cut",
-     "Cut moves the selected text to the Clipboard. Keys: Ctrl+X (modern), Shift+Del\n"
-     "(both key sets).\n"
+     "Cut moves the selected text to the Clipboard. Keys: Ctrl+X (modern),\n"
+     "Shift+Del (both key sets).\n"
      "\n"
      "    <Edit menu>\n"},
     {"Copy",
-     "Copy puts a copy of the selected text on the Clipboard. Keys: Ctrl+C (modern),\n"
-     "Ctrl+Ins (both key sets).\n"
+     "Copy puts a copy of the selected text on the Clipboard. Keys: Ctrl+C\n"
+     "(modern), Ctrl+Ins (both key sets).\n"
      "\n"
      "    <Edit menu>\n"},
     {"Paste",
-     "Paste inserts the Clipboard's text at the cursor, in place of the selection if\n"
-     "there is one. Keys: Ctrl+V (modern), Shift+Ins (both key sets).\n"
+     "Paste inserts the Clipboard's text at the cursor, in place of the selection\n"
+     "if there is one. Keys: Ctrl+V (modern), Shift+Ins (both key sets).\n"
      "\n"
      "    <Edit menu>\n"},
     {"Clear",
-     "Clear deletes the selected text without putting it on the Clipboard. Key: Del.\n"
+     "Clear deletes the selected text without putting it on the Clipboard. Key:\n"
+     "Del.\n"
      "\n"
      "    <Edit menu>\n"},
     {"Undo",
-     "Undo takes back the last change; typing, Backspace and Del in a row count as one\n"
-     "change. Keys: Ctrl+Z (modern), Alt+Backspace (both key sets).\n"
+     "Undo takes back the last change; typing, Backspace and Del in a row count as\n"
+     "one change. Keys: Ctrl+Z (modern), Alt+Backspace (both key sets).\n"
      "\n"
      "    <Edit menu>\n"},
     {"Redo",
@@ -144,40 +147,43 @@ const Stored kTopics[] = {
      "\n"
      "    <Edit menu>\n"},
     {"Find",
-     "Find searches for the text you type, from the cursor to the end and on from the\n"
-     "start of the file. Match Upper/Lowercase tells capitals from small letters; Whole\n"
-     "Word finds the text only where it is not part of a longer word. The found text is\n"
-     "selected. Keys: Ctrl+F (modern), Ctrl+Q F (WordStar).\n"
+     "Find searches for the text you type, from the cursor to the end and on from\n"
+     "the start of the file. Match Upper/Lowercase tells capitals from small\n"
+     "letters; Whole Word finds the text only where it is not part of a longer\n"
+     "word. The found text is selected. Keys: Ctrl+F (modern), Ctrl+Q F\n"
+     "(WordStar).\n"
      "\n"
      "    <Search menu>\n"},
     {"Find Next",
-     "Find Next finds the next place of the last text searched for; with no earlier search\n"
-     "it looks for the word at the cursor. Keys: F3, and Ctrl+L.\n"
+     "Find Next finds the next place of the last text searched for; with no\n"
+     "earlier search it looks for the word at the cursor. Keys: F3, and Ctrl+L.\n"
      "\n"
      "    <Search menu>\n"},
     {"Find Previous",
-     "Find Previous finds the last text searched for before the cursor, going on from the\n"
-     "end of the file. Key: Shift+F3.\n"
+     "Find Previous finds the last text searched for before the cursor, going on\n"
+     "from the end of the file. Key: Shift+F3.\n"
      "\n"
      "    <Search menu>\n"},
     {"Replace",
-     "Replace finds text and puts other text in its place. Find and Verify stops at each\n"
-     "place and asks whether to change it; Replace All changes every place at once. The\n"
-     "options are those of Find. Keys: Ctrl+R or Ctrl+H (modern), Ctrl+Q A (WordStar).\n"
+     "Replace finds text and puts other text in its place. Find and Verify stops\n"
+     "at each place and asks whether to change it; Replace All changes every place\n"
+     "at once. The options are those of Find. Keys: Ctrl+R or Ctrl+H (modern),\n"
+     "Ctrl+Q A (WordStar).\n"
      "\n"
      "    <Search menu>\n"},
     {"Keys",
-     "The editor has two key sets. The WordStar keys are those of the old DOS editors:\n"
-     "Ctrl+S, Ctrl+D, Ctrl+E and Ctrl+X move the cursor, Ctrl+Y deletes a line, and the\n"
-     "prefixes Ctrl+K and Ctrl+Q start two-key commands. The modern keys are those of\n"
-     "today's programs: Ctrl+X, Ctrl+C and Ctrl+V for the Clipboard, Ctrl+Z to undo,\n"
-     "Ctrl+S to save and Ctrl+F to find. The key set chosen is kept for the next time.\n"
+     "The editor has two key sets. The WordStar keys are those of the old DOS\n"
+     "editors: Ctrl+S, Ctrl+D, Ctrl+E and Ctrl+X move the cursor, Ctrl+Y deletes a\n"
+     "line, and the prefixes Ctrl+K and Ctrl+Q start two-key commands. The modern\n"
+     "keys are those of today's programs: Ctrl+X, Ctrl+C and Ctrl+V for the\n"
+     "Clipboard, Ctrl+Z to undo, Ctrl+S to save and Ctrl+F to find. The key set\n"
+     "chosen is kept for the next time.\n"
      "\n"
      "    <Options menu>    <Keyboard>\n"},
     {"Display",
-     "Display sets the colours of the text and its background, whether the scroll bars\n"
-     "are shown, and the distance between tab stops. The settings are kept for the next\n"
-     "time. On a terminal without colours the colours have no effect.\n"
+     "Display sets the colours of the text and its background, whether the scroll\n"
+     "bars are shown, and the distance between tab stops. The settings are kept\n"
+     "for the next time. On a terminal without colours the colours have no effect.\n"
      "\n"
      "    <Options menu>\n"},
     {"About",
@@ -205,7 +211,7 @@ const Row kWordStar[] = {
     {"Scrolling", "Ctrl+Up, Ctrl+Down", "the text a line up, down [Ctrl+W, Ctrl+Z]"},
     {"", "PgUp, PgDn", "a window up, down [Ctrl+R, Ctrl+C]"},
     {"", "Ctrl+PgUp, Ctrl+PgDn", "a window left, right"},
-    {"Selecting", "Shift+a cursor key", "selects as the cursor moves; across lines, whole lines"},
+    {"Selecting", "Shift+a cursor key", "selects; across lines, whole lines are selected"},
     {"", "Shift+Ctrl+Left, Right", "selects word by word"},
     {"", "Shift+Ctrl+Home, End", "selects to the start, the end of the file"},
     {"Clipboard", "Shift+Del", "cut the selection"},
@@ -217,11 +223,11 @@ const Row kWordStar[] = {
     {"", "Shift+Alt+Backspace", "redo"},
     {"Typing", "Ins", "switch between inserting and overwriting [Ctrl+V]"},
     {"", "Enter", "break the line at the cursor"},
-    {"", "Home, Ctrl+N", "open a new line above (Ctrl+N breaks the line after the cursor)"},
+    {"", "Home, Ctrl+N", "line above; Ctrl+N splits the line, cursor stays"},
     {"", "Tab, Shift+Tab", "a tab, or indent, unindent the selected lines"},
     {"", "Ctrl+P, Ctrl+key", "type the control character of the key"},
     {"Deleting", "Backspace", "the character before the cursor [Ctrl+H]"},
-    {"", "Del", "the character at the cursor, or the selection [Ctrl+G]"},
+    {"", "Del", "the cursor's character or the selection [Ctrl+G]"},
     {"", "Ctrl+T", "the rest of the word"},
     {"Searching", "Ctrl+Q,F", "find"},
     {"", "Ctrl+Q,A", "replace"},
@@ -246,7 +252,7 @@ const Row kModern[] = {
     {"Scrolling", "Ctrl+Up, Ctrl+Down", "the text a line up, down"},
     {"", "PgUp, PgDn", "a window up, down"},
     {"", "Ctrl+PgUp, Ctrl+PgDn", "a window left, right"},
-    {"Selecting", "Shift+a cursor key", "selects as the cursor moves; across lines, whole lines"},
+    {"Selecting", "Shift+a cursor key", "selects; across lines, whole lines are selected"},
     {"", "Shift+Ctrl+Left, Right", "selects word by word"},
     {"", "Shift+Ctrl+Home, End", "selects to the start, the end of the file"},
     {"", "Ctrl+A", "select all"},
@@ -265,13 +271,13 @@ const Row kModern[] = {
     {"Searching", "Ctrl+F", "find"},
     {"", "F3, Ctrl+L", "find the next place"},
     {"", "Shift+F3", "find the place before"},
-    {"", "Ctrl+H, Ctrl+R", "replace; a terminal sends Ctrl+H as Backspace, so use Ctrl+R"},
+    {"", "Ctrl+H, Ctrl+R", "replace; a terminal's Ctrl+H is Backspace: Ctrl+R"},
     {"Bookmarks", "Ctrl+K,0-3", "set bookmark 0 to 3"},
     {"", "Alt+0-3", "go to bookmark 0 to 3"},
     {"Files", "Ctrl+N", "new text"},
     {"", "Ctrl+O", "open a file"},
     {"", "Ctrl+S, Ctrl+K,D", "save; Ctrl+K,D where a console cannot send Ctrl+S"},
-    {"", "Ctrl+Shift+S, Ctrl+K,S", "save as; Ctrl+K,S where a console cannot send Ctrl+Shift+S"},
+    {"", "Ctrl+Shift+S, Ctrl+K,S", "save as; Ctrl+K,S if Ctrl+Shift+S cannot be sent"},
     {"", "Ctrl+P", "print"},
     {"", "Alt+X, Ctrl+Q, Ctrl+K,Q", "exit; Ctrl+K,Q where a console cannot send Ctrl+Q"},
     {"Menus and help", "Alt", "the menu bar; with a letter, that menu"},
@@ -428,13 +434,13 @@ std::string ShowSeq(std::string_view bytes) {
 
 std::string KeyCodesTopic() {
   std::string out =
-      "What each key sends: the bytes on a terminal, the virtual-key code (hexadecimal) on\n"
-      "the Windows console, and the key's name in a browser. A dash marks a key that\n"
-      "cannot be sent that way.\n"
+      "What each key sends: the bytes on a terminal, the virtual-key code\n"
+      "(hexadecimal) on the Windows console, and the key's name in a browser. A\n"
+      "dash marks a key that cannot be sent that way.\n"
       "\n"
-      "A terminal sends Alt as an ESC in front of the key and never Alt alone, so Esc or\n"
-      "F10 open the menu bar there. Modifiers with a cursor key are sent as ESC [1;m and\n"
-      "the key's letter, with m = 1 + Shift 1 + Alt 2 + Ctrl 4.\n"
+      "A terminal sends Alt as an ESC in front of the key and never Alt alone, so\n"
+      "Esc or F10 open the menu bar there. Modifiers with a cursor key are sent as\n"
+      "ESC [1;m and the key's letter, with m = 1 + Shift 1 + Alt 2 + Ctrl 4.\n"
       "\n";
   duzevavad::AppendFormat(out, "  %-14s %-16s %-4s %s\n", "Key", "Terminal", "Cons", "Web");
   for (const KeyCode& k : KeyCodes()) {

@@ -45,6 +45,27 @@ TEST(Help, EveryLinkLeadsToATopic) {
   }
 }
 
+// The viewer shows lines from column 2 without wrapping them: every line of every topic
+// must fit the window of an 80-column terminal.
+TEST(Help, EveryLineFitsAnEightyColumnWindow) {
+  std::vector<std::string> names;
+  for (auto n : TopicNames()) names.emplace_back(n);
+  names.push_back("Keyboard");
+  names.push_back("Key Codes");
+  for (const auto& name : names) {
+    for (KeyMode m : {KeyMode::Modern, KeyMode::WordStar}) {
+      std::string text = TopicText(name, m).text;
+      size_t start = 0;
+      while (start <= text.size()) {
+        size_t end = std::min(text.find('\n', start), text.size());
+        std::u32string line = DecodeAll(std::string_view(text).substr(start, end - start));
+        EXPECT_LE(line.size(), 76u) << name << ": " << text.substr(start, end - start);
+        start = end + 1;
+      }
+    }
+  }
+}
+
 TEST(Help, TheKeyboardTablesOfBothKeySets) {
   auto rows = [](const std::string& text) {
     int n = 0;
