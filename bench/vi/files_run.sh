@@ -40,8 +40,10 @@ editor=$(best "$bench" open-write "$file")
 out=$("$bench" open-write "$file")
 open_ms=$(awk '$1 == "open_ms" {print $2}' <<<"$out")
 write_ms=$(awk '$1 == "write_ms" {print $2}' <<<"$out")
+peak_kb=$(awk '$1 == "peak_kb" {print $2}' <<<"$out")
 cmp -s "$file" "$dir/vi_bench.copy" || { echo "files_run: the written file differs from the original" >&2; exit 1; }
 printf 'file: %s lines, %s bytes\n' "$lines" "$(stat -c %s "$file")"
 printf 'cat to /dev/null: %s ms; cat to a file: %s ms\n' "$cat_read" "$cat_copy"
 printf 'vi open: %s ms; vi write: %s ms; the whole program: %s ms\n' "$open_ms" "$write_ms" "$editor"
 awk -v e="$editor" -v c="$cat_copy" 'BEGIN {printf "open + write / cat to a file: %.2f (goal: under 2)\n", e / c}'
+awk -v p="$peak_kb" -v s="$(stat -c %s "$file")" 'BEGIN {printf "peak memory: %.1f MB, %.2f x the file\n", p * 1024 / 1e6, p * 1024 / s}'

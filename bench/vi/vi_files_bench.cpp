@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,21 @@ int generate(const char* path, size_t lines) {
   return 0;
 }
 
+// A field of /proc/self/status in kB (VmHWM: the peak resident memory), or -1.
+long statusKB(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string key;
+  long value = 0;
+  while (in >> key) {
+    if (key == field + ":") {
+      in >> value;
+      return value;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return -1;
+}
+
 double since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 }  // namespace
@@ -109,5 +125,6 @@ int main(int argc, char** argv) {
   std::printf("open_ms %.1f\n", openMs);
   std::printf("write_ms %.1f\n", writeMs);
   std::printf("message %s\n", editor->Message().c_str());
+  std::printf("peak_kb %ld\n", statusKB("VmHWM"));
   return 0;
 }

@@ -22,12 +22,8 @@ Editor::Editor(duzevavad::screen::Screen& scr, Files& files, Shell* shell) : scr
 
 void Editor::Install(std::vector<Line> lines) {
   if (lines.empty()) lines.emplace_back();
-  std::vector<TextLine> text;
-  text.reserve(lines.size());
-  for (auto& l : lines) text.push_back({std::move(l), ++nextID_});
-  std::vector<Line>().swap(lines);  // freed before the table builds its chunks, for a lower peak
   lines_ = LineTable();
-  lines_.Insert(0, std::move(text));
+  for (auto& l : lines) lines_.Append({std::move(l), ++nextID_});
   marks_.clear();
   prevMark_.reset();
   cur_ = {};

@@ -131,6 +131,7 @@ DecodedFile DecodeFile(std::string_view bytes) {
   d.lines.reserve(lineCount + (d.noeol ? 1 : 0));
   std::u32string buf;
   std::string narrow;
+  duzevavad::text::LineBuilder make;
   int64_t lineNo = 0;
   for (size_t at = 0; at < bytes.size();) {
     size_t nl = bytes.find('\n', at);
@@ -138,13 +139,13 @@ DecodedFile DecodeFile(std::string_view bytes) {
     if (d.dos && nl != std::string_view::npos) part.remove_suffix(1);
     ++lineNo;
     if (plainAscii(part, true)) {
-      d.lines.push_back(Line::FromBytes(part));
+      d.lines.push_back(make.FromBytes(part));
     } else if (decodeNarrow(part, narrow)) {
-      d.lines.push_back(Line::FromBytes(narrow));
+      d.lines.push_back(make.FromBytes(narrow));
     } else {
       buf.clear();
       DecodeLine(part, buf, d, lineNo);
-      d.lines.emplace_back(buf);
+      d.lines.push_back(make.FromCodePoints(buf));
     }
     if (nl == std::string_view::npos) break;
     at = nl + 1;

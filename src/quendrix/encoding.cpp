@@ -130,8 +130,8 @@ Encoded EncodeFile(const LineTable& lines, const Format& fmt, size_t sizeHint) {
   const bool empty = n == 1 && lines[0].Empty();
   out.reserve(sizeHint + sizeHint / 16 + 64);
   std::string_view nl = fmt.crlf ? "\r\n" : "\n";
-  for (size_t i = 0; i < n; ++i) {
-    const Line& l = lines[i];
+  size_t i = 0;
+  lines.ForRange(0, n, [&](const Line& l) {
     if (!cp) {
       l.AppendUtf8(out);
     } else {
@@ -144,8 +144,8 @@ Encoded EncodeFile(const LineTable& lines, const Format& fmt, size_t sizeHint) {
         }
       }
     }
-    if (i + 1 < n || (fmt.finalNL && !(fmt.fresh && empty))) out += nl;
-  }
+    if (++i < n || (fmt.finalNL && !(fmt.fresh && empty))) out += nl;
+  });
   return e;
 }
 

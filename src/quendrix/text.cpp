@@ -10,22 +10,16 @@
 
 namespace quendrix {
 
-// A big text is appended to the table this many lines at a time, so that it is never
-// held twice.
-constexpr size_t kLoadBatch = 512;
-
 Buffer::Buffer() { table_.Insert(0, {Line()}); }
 
 Buffer::Buffer(std::string_view text) {
-  std::vector<Line> lines;
+  duzevavad::text::LineBuilder make;
   for (;;) {
     size_t nl = text.find('\n');
-    lines.push_back(Line::FromUtf8(text.substr(0, nl)));
+    table_.Append(make.FromUtf8(text.substr(0, nl)));
     if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
-    if (lines.size() == kLoadBatch) table_.Insert(table_.Size(), std::exchange(lines, {}));
   }
-  table_.Insert(table_.Size(), std::move(lines));
 }
 
 std::u32string Buffer::String() const {

@@ -88,6 +88,21 @@ class ChunkedTable {
   }
 
   void Insert(size_t i, std::vector<T> items) { Splice(i, i, std::move(items)); }
+
+  // Adds one item at the end: the way to build a big table, with no copy of what it
+  // holds (the last chunk is filled in place while no snapshot shares it).
+  void Append(T item) {
+    Index& ix = own();
+    if (ix.chunks.empty() || ix.chunks.back()->items.size() >= kChunk || ix.chunks.back().use_count() > 1) {
+      auto chunk = std::make_shared<Chunk>();
+      chunk->items.reserve(kChunk);
+      ix.chunks.push_back(std::move(chunk));
+      ix.ends.push_back(ix.total);
+    }
+    ix.chunks.back()->items.push_back(std::move(item));
+    ++ix.ends.back();
+    ++ix.total;
+  }
   void Erase(size_t a, size_t b) { Splice(a, b, {}); }
 
   // True when both are the same version: one is an unchanged copy of the other.

@@ -10,13 +10,29 @@
 
 namespace duzevavad::text {
 
-Line::Line(std::u32string_view text) {
-  if (text.empty()) return;
+Line::Line(std::u32string_view text) : Line(fromCodePoints(text, nullptr)) {}
+
+Line Line::FromBytes(std::string_view bytes) { return fromBytes(bytes, nullptr); }
+
+Line Line::FromUtf8(std::string_view text) { return fromUtf8(text, nullptr); }
+
+Line Line::make(size_t size, uint8_t unit, LineBuilder* pool) {
+  Line l;
+  if (size == 0) return l;
+  const size_t bytes = sizeof(Rep) + size * unit;
+  void* mem = pool ? pool->take(bytes) : nullptr;
+  const bool pooled = mem != nullptr;
+  if (!pooled) mem = ::operator new(bytes);
+  l.rep_ = new (mem) Rep{1, static_cast<uint32_t>(size), unit, pooled};
+  return l;
+}
+
+Line Line::fromCodePoints(std::u32string_view text, LineBuilder* pool) {
+  if (text.empty()) return {};
   char32_t top = *std::max_element(text.begin(), text.end());
   uint8_t unit = top < 0x100 ? 1 : top < 0x10000 ? 2 : 4;
-  void* mem = ::operator new(sizeof(Rep) + text.size() * unit);
-  rep_ = new (mem) Rep{1, static_cast<uint32_t>(text.size()), unit};
-  auto* d = reinterpret_cast<unsigned char*>(rep_ + 1);
+  Line l = make(text.size(), unit, pool);
+  unsigned char* d = l.storage();
   if (unit == 4) {
     std::memcpy(d, text.data(), text.size() * 4);
   } else if (unit == 2) {
@@ -27,18 +43,16 @@ Line::Line(std::u32string_view text) {
   } else {
     for (size_t i = 0; i < text.size(); ++i) d[i] = static_cast<unsigned char>(text[i]);
   }
-}
-
-Line Line::FromBytes(std::string_view bytes) {
-  Line l;
-  if (bytes.empty()) return l;
-  void* mem = ::operator new(sizeof(Rep) + bytes.size());
-  l.rep_ = new (mem) Rep{1, static_cast<uint32_t>(bytes.size()), 1};
-  std::memcpy(l.rep_ + 1, bytes.data(), bytes.size());
   return l;
 }
 
-Line Line::FromUtf8(std::string_view text) {
+Line Line::fromBytes(std::string_view bytes, LineBuilder* pool) {
+  Line l = make(bytes.size(), 1, pool);
+  if (!bytes.empty()) std::memcpy(l.storage(), bytes.data(), bytes.size());
+  return l;
+}
+
+Line Line::fromUtf8(std::string_view text, LineBuilder* pool) {
   size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t w;
@@ -46,7 +60,35 @@ Line Line::FromUtf8(std::string_view text) {
     if ((w & 0x8080808080808080ULL) != 0) break;
   }
   while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
-  if (i == text.size()) return FromBytes(text);
+  if (i == text.size()) return fromBytes(text, pool);
+  // Text whose characters all lie below U+0100 (ASCII and Latin-1 letters, two bytes
+  // each) is decoded straight into one byte a character.
+  size_t pairs = 0;
+  for (size_t k = i; k < text.size(); ++k) {
+    auto c = static_cast<unsigned char>(text[k]);
+    if (c < 0x80) continue;
+    if ((c != 0xC2 && c != 0xC3) || k + 1 == text.size() || (static_cast<unsigned char>(text[k + 1]) & 0xC0) != 0x80) {
+      pairs = SIZE_MAX;
+      break;
+    }
+    ++pairs;
+    ++k;
+  }
+  if (pairs != SIZE_MAX) {
+    Line l = make(text.size() - pairs, 1, pool);
+    unsigned char* d = l.storage();
+    std::memcpy(d, text.data(), i);
+    d += i;
+    for (size_t k = i; k < text.size(); ++k) {
+      auto c = static_cast<unsigned char>(text[k]);
+      if (c < 0x80) {
+        *d++ = c;
+      } else {
+        *d++ = static_cast<unsigned char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(text[++k]) & 0x3F));
+      }
+    }
+    return l;
+  }
   // Decoded into one buffer kept for the next line, so a line costs one allocation.
   thread_local std::u32string runes;
   runes.clear();
@@ -55,15 +97,47 @@ Line Line::FromUtf8(std::string_view text) {
     runes += d.rune;
     text.remove_prefix(d.size);
   }
-  return Line(runes);
+  return fromCodePoints(runes, pool);
 }
 
 void Line::release() {
   if (rep_ && --rep_->refs == 0) {
-    rep_->~Rep();
-    ::operator delete(rep_);
+    if (rep_->pooled) {
+      LineBuilder::drop(rep_);
+    } else {
+      rep_->~Rep();
+      ::operator delete(rep_);
+    }
   }
   rep_ = nullptr;
+}
+
+LineBuilder::~LineBuilder() {
+  if (block_) drop(block_);
+}
+
+void* LineBuilder::take(size_t bytes) {
+  if (bytes > kMaxPooled) return nullptr;
+  // Each line starts on the alignment of its header.
+  constexpr size_t kAlign = alignof(Line::Rep);
+  bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
+  if (block_ == nullptr || used_ + bytes > kBlock) {
+    if (block_) drop(block_);
+    block_ = new (::operator new(kBlock, std::align_val_t{kBlock})) Block{1};
+    used_ = sizeof(Block);
+  }
+  void* at = reinterpret_cast<unsigned char*>(block_) + used_;
+  used_ += bytes;
+  ++block_->live;
+  return at;
+}
+
+void LineBuilder::drop(const void* p) {
+  auto* b = reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(p) & ~uintptr_t{kBlock - 1});
+  if (--b->live == 0) {
+    b->~Block();
+    ::operator delete(b, std::align_val_t{kBlock});
+  }
 }
 
 char32_t Line::operator[](size_t i) const {

@@ -10,6 +10,8 @@
 
 namespace duzevavad::text {
 
+class LineBuilder;
+
 // Lines store each code point in one, two or four bytes, as the largest of the line
 // needs, so that plain text costs about a byte a character. The empty line holds no
 // storage. Copies share the characters; lines are used on one thread.
@@ -52,17 +54,63 @@ class Line {
   bool operator==(const Line& o) const;
 
  private:
+  friend class LineBuilder;
   struct Rep {
     uint32_t refs;
     uint32_t size;
-    uint8_t unit;  // bytes per code point: 1, 2 or 4
+    uint8_t unit;    // bytes per code point: 1, 2 or 4
+    bool pooled;     // lives in a LineBuilder's block, not in an allocation of its own
   };
+  // The lines made by the public constructors and by a builder (pool null: an allocation
+  // of their own).
+  static Line fromBytes(std::string_view bytes, LineBuilder* pool);
+  static Line fromUtf8(std::string_view text, LineBuilder* pool);
+  static Line fromCodePoints(std::u32string_view text, LineBuilder* pool);
+  // A line of size code points of the given unit whose storage is not filled yet.
+  static Line make(size_t size, uint8_t unit, LineBuilder* pool);
+  unsigned char* storage() { return reinterpret_cast<unsigned char*>(rep_ + 1); }
   const unsigned char* data() const { return reinterpret_cast<const unsigned char*>(rep_ + 1); }
   void retain() {
     if (rep_) ++rep_->refs;
   }
   void release();
   Rep* rep_ = nullptr;
+};
+
+// Makes many lines at once, as a reader of a file does: their storage is cut from large
+// blocks instead of taken by one allocation each, which makes reading a big file and
+// freeing it several times faster. Each line keeps its own count of sharers and can
+// outlive the builder; a block is freed when the last of its lines goes. Lines made
+// later by edits are ordinary ones.
+class LineBuilder {
+ public:
+  LineBuilder() = default;
+  LineBuilder(const LineBuilder&) = delete;
+  LineBuilder& operator=(const LineBuilder&) = delete;
+  ~LineBuilder();
+
+  Line FromBytes(std::string_view bytes) { return Line::fromBytes(bytes, this); }
+  Line FromUtf8(std::string_view text) { return Line::fromUtf8(text, this); }
+  Line FromCodePoints(std::u32string_view text) { return Line::fromCodePoints(text, this); }
+
+ private:
+  friend class Line;
+  // Blocks are aligned to their size, so a line finds its block's header by masking its
+  // own address.
+  static constexpr size_t kBlock = size_t{1} << 20;
+  // Lines bigger than this take an allocation of their own, so that a block is not
+  // mostly left empty.
+  static constexpr size_t kMaxPooled = kBlock / 16;
+  struct Block {
+    size_t live;  // lines in the block, and one more while it is the builder's current
+  };
+  // Room for a line of the given bytes (header included), or null when it is too big to
+  // pool.
+  void* take(size_t bytes);
+  // Drops one count of the block that holds p; frees the block at the last.
+  static void drop(const void* p);
+  Block* block_ = nullptr;
+  size_t used_ = 0;
 };
 
 }  // namespace duzevavad::text

@@ -42,6 +42,88 @@ TEST(Line, FromBytesAndNarrowBytes) {
   EXPECT_FALSE(Line(U"\u20ac").Narrow());
 }
 
+// Lines from a builder hold the same code points as ordinary ones, whatever their width or
+// size (the biggest take an allocation of their own), across many blocks, and live on,
+// shared, after the builder and after most of their block's other lines are gone.
+TEST(LineBuilder, LinesEqualOrdinaryOnesAndOutliveTheBuilder) {
+  const std::string big(70000, 'x');
+  // Latin-1 letters (two bytes each, read into one byte a character), what is near them
+  // but is not one (a cut or broken pair, U+0100, bytes that are not UTF-8), wider ones.
+  const std::string cases[] = {"",
+                               "abc",
+                               "caf\xc3\xa9",
+                               "\xc2\x80\xc3\xbf",
+                               "long enough ascii \xc3\xa9",
+                               "\xc3",
+                               "a\xc3",
+                               "\xc3" "A",
+                               "\xc3\xa9\xc4\x80",
+                               "\xff\xc3\xa9",
+                               "\xe2\x82\xac 5",
+                               "\xf0\x9f\x98\x80",
+                               std::string("a\0b", 3),
+                               big};
+  std::vector<Line> kept;
+  std::vector<std::u32string> want;
+  {
+    LineBuilder b;
+    for (int round = 0; round < 3000; ++round) {
+      for (const auto& c : cases) {
+        if (c.size() == big.size() && round % 500 > 1) continue;
+        Line l = round % 2 ? b.FromUtf8(c) : b.FromBytes(c);
+        std::u32string w;
+        if (round % 2) {
+          for (std::string_view v = c; !v.empty();) {
+            auto d = utf8::Decode(v);
+            w += d.rune;
+            v.remove_prefix(d.size);
+          }
+        } else {
+          for (char ch : c) w += static_cast<unsigned char>(ch);
+        }
+        ASSERT_EQ(l.Str(), w);
+        ASSERT_TRUE(l == Line(w));
+        // Every seventh line stays, copied; the rest go at once.
+        if ((round + static_cast<int>(kept.size())) % 7 == 0) {
+          kept.push_back(l);
+          want.push_back(w);
+        }
+      }
+    }
+    Line wide = b.FromCodePoints(U"a\u4e2d\U0001F600");
+    kept.push_back(wide);
+    want.push_back(U"a\u4e2d\U0001F600");
+  }
+  std::vector<Line> copies = kept;
+  kept.clear();
+  ASSERT_EQ(copies.size(), want.size());
+  for (size_t i = 0; i < copies.size(); ++i) ASSERT_EQ(copies[i].Str(), want[i]) << i;
+}
+
+// Appending builds the same table as inserting, and never changes a copy taken before.
+TEST(ChunkedTable, AppendBuildsInPlaceAndLeavesCopiesAlone) {
+  ChunkedTable<int> t;
+  std::vector<ChunkedTable<int>> kept;
+  for (int i = 0; i < 3000; ++i) {
+    t.Append(i);
+    if (i % 100 == 0) kept.push_back(t);
+  }
+  ASSERT_EQ(t.Size(), 3000u);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(t[static_cast<size_t>(i)], i);
+  for (size_t k = 0; k < kept.size(); ++k) {
+    ASSERT_EQ(kept[k].Size(), k * 100 + 1);
+    EXPECT_EQ(kept[k][k * 100], static_cast<int>(k * 100));
+    // A copy walks only its own items.
+    EXPECT_EQ(kept[k].FindIf([&](int v) { return v == static_cast<int>(k * 100 + 1); }), kept[k].Size());
+  }
+  t.Splice(10, 2990, {-1});
+  ASSERT_EQ(t.Size(), 21u);
+  EXPECT_EQ(t[10], -1);
+  EXPECT_EQ(t[11], 2990);
+  t.Append(7);
+  EXPECT_EQ(t[21], 7);
+}
+
 // Random splices and sets, from single items to runs that split chunks and erasures that
 // empty them, agree with the same changes on a plain vector; every kept copy still holds
 // what the vector held when it was taken.
