@@ -12,9 +12,6 @@ void cmdContinue(Shell& sh, const cli::Line*, std::string_view) { sh.status = st
 // ELSE, ENDIF and THEN: the IF filter of runLine acts on them before they get here.
 void cmdNothing(Shell&, const cli::Line*, std::string_view) {}
 
-// A row whose handler is null names a verb whose command is not built yet.
-constexpr Handler kNotYet = nullptr;
-
 }  // namespace
 
 const std::vector<Verb>& verbs() {
