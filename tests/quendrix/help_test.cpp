@@ -23,12 +23,17 @@ TEST(Help, TopicNamesOfLabelsAndTitles) {
   EXPECT_EQ(TopicText("no such topic", KeyMode::Modern).title, "Getting Started");
 }
 
-TEST(Help, EveryLinkLeadsToATopic) {
+// The stored topics and the two that are made when shown.
+std::vector<std::string> everyTopic() {
   std::vector<std::string> names;
   for (auto n : TopicNames()) names.emplace_back(n);
   names.push_back("Keyboard");
   names.push_back("Key Codes");
-  for (const auto& name : names) {
+  return names;
+}
+
+TEST(Help, EveryLinkLeadsToATopic) {
+  for (const auto& name : everyTopic()) {
     for (KeyMode m : {KeyMode::Modern, KeyMode::WordStar}) {
       Topic t = TopicText(name, m);
       ASSERT_EQ(t.title, name);
@@ -48,11 +53,7 @@ TEST(Help, EveryLinkLeadsToATopic) {
 // The viewer shows lines from column 2 without wrapping them: every line of every topic
 // must fit the window of an 80-column terminal.
 TEST(Help, EveryLineFitsAnEightyColumnWindow) {
-  std::vector<std::string> names;
-  for (auto n : TopicNames()) names.emplace_back(n);
-  names.push_back("Keyboard");
-  names.push_back("Key Codes");
-  for (const auto& name : names) {
+  for (const auto& name : everyTopic()) {
     for (KeyMode m : {KeyMode::Modern, KeyMode::WordStar}) {
       std::string text = TopicText(name, m).text;
       size_t start = 0;
