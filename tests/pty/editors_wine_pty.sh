@@ -29,8 +29,6 @@ fail() {
   exit 1
 }
 
-shows() { pane | grep -qF -- "$1"; }
-expect() { poll "the pane shows '$1'" shows "$1"; }
 holds() { [[ $(cat "$work/NOTES.TXT") == "$1" ]]; }
 expect_file() { poll "NOTES.TXT holds $(printf %q "$1")" holds "$1"; }
 full_screen() { [[ $(tm display-message -p -t "$session" '#{alternate_on}') == "$1" ]]; }

@@ -28,8 +28,6 @@ fail() {
   exit 1
 }
 
-shows() { pane | grep -qF -- "$1"; }
-expect() { poll "the pane shows '$1'" shows "$1"; }
 gone() { ! shows "$1"; }
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}'; }
 modes_back() { [[ $(flags) == "0 1 0 0 0" ]]; }

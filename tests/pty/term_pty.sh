@@ -30,8 +30,6 @@ fail() {
   exit 1
 }
 
-shows() { pane | grep -qF -- "$1"; }
-expect() { poll "the pane shows '$1'" shows "$1"; }
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{mouse_sgr_flag}'; }
 
 # start: runs the program in a fresh pane, its process id in $work/pid, with the terminal

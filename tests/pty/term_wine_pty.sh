@@ -29,8 +29,6 @@ fail() {
   exit 1
 }
 
-shows() { pane | grep -qF -- "$1"; }
-expect() { poll "the pane shows '$1'" shows "$1"; }
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}'; }
 
 cmd=$(printf 'cd %q && stty -a >stty.before && %q %q; echo "exit=$?"; stty -a >stty.after; exec sleep 600' "$work" "$runner" "$program")

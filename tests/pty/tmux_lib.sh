@@ -32,3 +32,10 @@ poll() {
     sleep 0.05
   done
 }
+
+# What the pane shows: a line of it (0 is the top row), some text anywhere, waited for.
+row() { pane | sed -n "$(($1 + 1))p"; }
+row_is() { [[ $(row "$1") == "$2" ]]; }
+expect_row() { poll "row $1 shows '$2'" row_is "$1" "$2"; }
+shows() { pane | grep -qF -- "$1"; }
+expect() { poll "the pane shows '$1'" shows "$1"; }

@@ -32,11 +32,6 @@ command() {
   text "$1"
   keys Enter
 }
-row() { pane | sed -n "$(($1 + 1))p"; }
-row_is() { [[ $(row "$1") == "$2" ]]; }
-expect_row() { poll "row $1 shows '$2'" row_is "$1" "$2"; }
-shows() { pane | grep -qF -- "$1"; }
-expect() { poll "the pane shows '$1'" shows "$1"; }
 # The last non-empty line of the pane.
 last_line() { pane | sed '/^$/d' | tail -n 1; }
 last_is() { [[ $(last_line) == "$1" ]]; }

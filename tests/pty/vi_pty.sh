@@ -35,13 +35,8 @@ command() {
   text "$1"
   keys Enter
 }
-row() { pane | sed -n "$(($1 + 1))p"; }
-row_is() { [[ $(row "$1") == "$2" ]]; }
-expect_row() { poll "row $1 shows '$2'" row_is "$1" "$2"; }
 status_has() { [[ $(row 23) == *"$1"* ]]; }
 expect_status() { poll "the status line shows '$1'" status_has "$1"; }
-shows() { pane | grep -qF -- "$1"; }
-expect() { poll "the pane shows '$1'" shows "$1"; }
 last_is() { [[ $(pane | sed '/^$/d' | tail -n 1) == "$1" ]]; }
 expect_last() { poll "the last line is '$1'" last_is "$1"; }
 
