@@ -55,5 +55,10 @@ fi
 # Leave no wineserver behind once the tests are done; the runner keeps it 30 s after its
 # last program.
 trap stop_wineserver EXIT
+# The first program of a fresh wineserver starts Wine's services, which can take a minute;
+# a program started by a parallel test meanwhile may fail to start ("internal error").
+# One program run to the end first leaves a warm server for every test.
+say "starting Wine"
+"$build/wine64-run" cmd /c exit </dev/null >/dev/null 2>&1 || true
 say "running the tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900
