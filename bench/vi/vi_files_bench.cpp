@@ -12,6 +12,7 @@
 #include <string>
 
 #include "corrik/editor.h"
+#include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/fsys.h"
 #include "duzevavad/screen/testing/mem_screen.h"
 
@@ -34,8 +35,23 @@ class HostFiles final : public corrik::Files {
     return corrik::FileInfo{info->size, info->modTime};
   }
   duzevavad::Result<std::string> WriteFile(std::string_view name, std::string_view bytes) override {
+    return WritePieces(name, [&](duzevavad::Writer& out) { return out.Write(bytes); });
+  }
+  // Read and written a megabyte at a time, as the VI command's files are.
+  duzevavad::Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) override {
+    auto file = fs_.Open(name);
+    if (!file) return file.error();
+    return hollin::ReadPieces(**file, take);
+  }
+  duzevavad::Result<std::string> WritePieces(std::string_view name, const duzevavad::WriterFill& fill) override {
     std::string temp = std::string(name) + ".part";
-    if (auto w = fs_.WriteFile(temp, bytes, 0644); !w) return w.error();
+    auto file = fs_.OpenFile(temp, hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Truncate, 0644);
+    if (!file) return file.error();
+    hollin::DirectWriter out(**file);
+    auto filled = fill(out);
+    auto closed = (*file)->Close();
+    if (!filled) return filled.error();
+    if (!closed) return closed.error();
     if (auto r = fs_.Rename(temp, name); !r) return r.error();
     return std::string(name);
   }

@@ -48,6 +48,23 @@ class Files {
   virtual Result<FileInfo> Stat(std::string_view name) = 0;
   // Writes the bytes; returns the name of the file written, for the "written" message.
   virtual Result<std::string> WriteFile(std::string_view name, std::string_view bytes) = 0;
+
+  // A store may also read and write a file a piece at a time, so that a big file is not
+  // held whole beside its lines; these are what the editor calls. They must behave as
+  // ReadFile and WriteFile do (the same errors; a write replaces the file as WriteFile
+  // does), and by default they are built on them.
+  // Hands the file's bytes to take in order; the first error of the read or of take.
+  virtual Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) {
+    auto bytes = ReadFile(name);
+    if (!bytes) return bytes.error();
+    return take(*bytes);
+  }
+  // Writes what fill writes; returns the name of the file written.
+  virtual Result<std::string> WritePieces(std::string_view name, const duzevavad::WriterFill& fill) {
+    duzevavad::StringWriter bytes;
+    if (auto filled = fill(bytes); !filled) return filled.error();
+    return WriteFile(name, bytes.Text());
+  }
 };
 
 // The streams a shell command runs with. interrupt is raised once when the user types

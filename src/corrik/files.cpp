@@ -109,83 +109,138 @@ void DecodeLine(std::string_view bytes, std::u32string& out, DecodedFile& notes,
   }
 }
 
-DecodedFile DecodeFile(std::string_view bytes) {
-  DecodedFile d;
-  if (bytes.empty()) {
-    d.lines.emplace_back();
-    return d;
-  }
-  // Line ends first: dos only when every line ended by a line feed has a CR before it.
-  bool anyEnded = false, allCR = true;
-  size_t lineCount = 0;
-  for (size_t at = 0;;) {
-    size_t nl = bytes.find('\n', at);
-    if (nl == std::string_view::npos) break;
-    anyEnded = true;
-    ++lineCount;
-    if (nl == at || bytes[nl - 1] != '\r') allCR = false;
-    at = nl + 1;
-  }
-  d.dos = anyEnded && allCR;
-  d.noeol = bytes.back() != '\n';
-  d.lines.reserve(lineCount + (d.noeol ? 1 : 0));
-  std::u32string buf;
-  std::string narrow;
-  duzevavad::text::LineBuilder make;
-  int64_t lineNo = 0;
-  for (size_t at = 0; at < bytes.size();) {
-    size_t nl = bytes.find('\n', at);
-    std::string_view part = nl == std::string_view::npos ? bytes.substr(at) : bytes.substr(at, nl - at);
-    if (d.dos && nl != std::string_view::npos) part.remove_suffix(1);
-    ++lineNo;
-    if (plainAscii(part, true)) {
-      d.lines.push_back(make.FromBytes(part));
-    } else if (decodeNarrow(part, narrow)) {
-      d.lines.push_back(make.FromBytes(narrow));
-    } else {
-      buf.clear();
-      DecodeLine(part, buf, d, lineNo);
-      d.lines.push_back(make.FromCodePoints(buf));
+void FileDecoder::take(std::string_view part, bool ended) {
+  if (ended) {
+    // Whether the file is dos is known only at its end: every line ended by a line feed
+    // must have a CR before it. The first such line decides until one proves otherwise.
+    const bool cr = !part.empty() && part.back() == '\r';
+    if (!ended_) {
+      ended_ = true;
+      d_.dos = cr;
+    } else if (d_.dos && !cr) {
+      notDos();
     }
-    if (nl == std::string_view::npos) break;
-    at = nl + 1;
+    if (d_.dos) part.remove_suffix(1);
   }
-  return d;
+  const auto lineNo = static_cast<int64_t>(d_.lines.size()) + 1;
+  if (plainAscii(part, true)) {
+    d_.lines.push_back(make_.FromBytes(part));
+  } else if (decodeNarrow(part, narrow_)) {
+    d_.lines.push_back(make_.FromBytes(narrow_));
+  } else {
+    wide_.clear();
+    DecodeLine(part, wide_, d_, lineNo);
+    d_.lines.push_back(make_.FromCodePoints(wide_));
+  }
 }
 
-void EncodeLines(const LineTable& lines, size_t first, size_t last, bool dos, std::string& out) {
-  lines.ForRange(first, last, [&](const TextLine& t) {
-    const Line& l = t.line;
+void FileDecoder::notDos() {
+  d_.dos = false;
+  for (Line& l : d_.lines) {
     if (l.Narrow()) {
-      std::string_view bytes = l.NarrowBytes();
-      if (plainAscii(bytes, false)) {
-        out += bytes;
-      } else {
-        for (char b : bytes) {
-          auto c = static_cast<unsigned char>(b);
-          if (c < 0x80) {
-            out += b;
-          } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-          }
-        }
-      }
+      narrow_.assign(l.NarrowBytes());
+      narrow_ += '\r';
+      l = make_.FromBytes(narrow_);
     } else {
-      for (size_t k = 0, n = l.Size(); k < n; ++k) {
-        char32_t c = l[k];
+      l = make_.FromCodePoints(l.Str() + U'\r');
+    }
+  }
+}
+
+void FileDecoder::Feed(std::string_view piece) {
+  d_.size += static_cast<int64_t>(piece.size());
+  while (!piece.empty()) {
+    const size_t nl = piece.find('\n');
+    if (nl == std::string_view::npos) {
+      carry_.append(piece);
+      return;
+    }
+    if (carry_.empty()) {
+      take(piece.substr(0, nl), true);
+    } else {
+      carry_.append(piece.substr(0, nl));
+      take(carry_, true);
+      carry_.clear();
+    }
+    piece.remove_prefix(nl + 1);
+  }
+}
+
+DecodedFile FileDecoder::Finish() {
+  d_.noeol = !carry_.empty();
+  if (!carry_.empty()) take(carry_, false);
+  carry_.clear();
+  // The empty file still has its one empty line.
+  if (d_.lines.empty()) d_.lines.emplace_back();
+  return std::move(d_);
+}
+
+DecodedFile DecodeFile(std::string_view bytes) {
+  FileDecoder decoder;
+  decoder.Feed(bytes);
+  return decoder.Finish();
+}
+
+namespace {
+
+void encodeLine(const Line& l, bool dos, std::string& out) {
+  if (l.Narrow()) {
+    std::string_view bytes = l.NarrowBytes();
+    if (plainAscii(bytes, false)) {
+      out += bytes;
+    } else {
+      for (char b : bytes) {
+        auto c = static_cast<unsigned char>(b);
         if (c < 0x80) {
-          out += static_cast<char>(c);
-        } else if (IsRawByte(c)) {
-          out += static_cast<char>(c - kRawBase);
+          out += b;
         } else {
-          duzevavad::utf8::Append(out, c);
+          out += static_cast<char>(0xC0 | (c >> 6));
+          out += static_cast<char>(0x80 | (c & 0x3F));
         }
       }
     }
-    if (dos) out += '\r';
-    out += '\n';
+  } else {
+    for (size_t k = 0, n = l.Size(); k < n; ++k) {
+      char32_t c = l[k];
+      if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else if (IsRawByte(c)) {
+        out += static_cast<char>(c - kRawBase);
+      } else {
+        duzevavad::utf8::Append(out, c);
+      }
+    }
+  }
+  if (dos) out += '\r';
+  out += '\n';
+}
+
+}  // namespace
+
+void EncodeLines(const LineTable& lines, size_t first, size_t last, bool dos, std::string& out) {
+  lines.ForRange(first, last, [&](const TextLine& t) { encodeLine(t.line, dos, out); });
+}
+
+duzevavad::Result<int64_t> WriteLines(const LineTable& lines, size_t first, size_t last, bool dos,
+                                      duzevavad::Writer& out) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string piece;
+  piece.reserve(kPiece + kPiece / 4);
+  int64_t total = 0;
+  duzevavad::Result<void> written;
+  auto flush = [&] {
+    total += static_cast<int64_t>(piece.size());
+    written = out.Write(piece);
+    piece.clear();
+    return bool(written);
+  };
+  lines.Visit(first, last, [&](size_t, const TextLine& t) {
+    encodeLine(t.line, dos, piece);
+    return piece.size() < kPiece || flush();
   });
+  if (written && !piece.empty()) flush();
+  if (!written) return written.error();
+  return total;
 }
 
 std::string Notes(const DecodedFile& d) {
@@ -197,10 +252,25 @@ std::string Notes(const DecodedFile& d) {
   return out;
 }
 
+namespace {
+
+// The lines of a file, read a piece at a time.
+Result<DecodedFile> readLines(Files& files, std::string_view name) {
+  FileDecoder decoder;
+  auto read = files.ReadPieces(name, [&](std::string_view piece) -> Result<void> {
+    decoder.Feed(piece);
+    return {};
+  });
+  if (!read) return read.error();
+  return decoder.Finish();
+}
+
+}  // namespace
+
 Result<void> Editor::Open(std::string_view name) {
-  auto bytes = files_.ReadFile(name);
-  if (!bytes) {
-    if (!bytes.error().Is(kNoSuchFile)) return ExError("open " + std::string(name) + ": " + bytes.error().Text());
+  auto read = readLines(files_, name);
+  if (!read) {
+    if (!read.error().Is(kNoSuchFile)) return ExError("open " + std::string(name) + ": " + read.error().Text());
     name_ = std::string(name);
     diskInfo_.reset();
     Install({});
@@ -209,10 +279,9 @@ Result<void> Editor::Open(std::string_view name) {
   }
   name_ = std::string(name);
   diskInfo_.reset();
-  DecodedFile d = DecodeFile(*bytes);
-  const auto size = static_cast<long long>(bytes->size());
-  long long lines = bytes->empty() ? 0 : static_cast<long long>(d.lines.size());
-  std::string().swap(*bytes);  // freed before the text builds its table, for a lower peak
+  DecodedFile& d = *read;
+  const auto size = static_cast<long long>(d.size);
+  long long lines = d.size == 0 ? 0 : static_cast<long long>(d.lines.size());
   std::string notes = Notes(d);
   opt_.fileFormat = d.dos ? "dos" : "unix";
   Install(std::move(d.lines));
@@ -245,12 +314,13 @@ Result<void> Editor::write(int64_t first, int64_t last, int addrCount, std::stri
     }
   }
   const bool dos = opt_.fileFormat == "dos";
-  std::string bytes;
-  // The file's size as read is a fair guess of the room the text needs (a pass to count
-  // it would visit every line twice).
-  if (diskInfo_ && whole) bytes.reserve(static_cast<size_t>(diskInfo_->size) + static_cast<size_t>(diskInfo_->size) / 16);
-  EncodeLines(lines_, static_cast<size_t>(first - 1), static_cast<size_t>(last), dos, bytes);
-  auto written = files_.WriteFile(target, bytes);
+  int64_t size = 0;
+  auto written = files_.WritePieces(target, [&](duzevavad::Writer& out) -> Result<void> {
+    auto n = WriteLines(lines_, static_cast<size_t>(first - 1), static_cast<size_t>(last), dos, out);
+    if (!n) return n.error();
+    size = *n;
+    return {};
+  });
   if (!written) return ExError("E212: Can't open file for writing: " + target + ": " + written.error().Text());
   if (name_.empty()) name_ = target;
   if (whole && target == name_) {
@@ -258,7 +328,7 @@ Result<void> Editor::write(int64_t first, int64_t last, int addrCount, std::stri
     statFile();
   }
   setMsg(Quoted(*written) + (dos ? " [dos]" : "") +
-             count(" %lldL, %lldB written", static_cast<long long>(last - first + 1), static_cast<long long>(bytes.size())),
+             count(" %lldL, %lldB written", static_cast<long long>(last - first + 1), static_cast<long long>(size)),
          false, true);
   return {};
 }
@@ -282,11 +352,11 @@ Result<void> Editor::edit(std::string_view name, bool bang) {
 Result<void> Editor::readFile(int64_t last, std::string_view name) {
   std::string source(name.empty() ? std::string_view(name_) : name);
   if (source.empty()) return ExError("E32: No file name");
-  auto bytes = files_.ReadFile(source);
-  if (!bytes) return ExError("E484: Can't open file " + source);
+  auto read = readLines(files_, source);
+  if (!read) return ExError("E484: Can't open file " + source);
   // An empty file adds no lines (its one empty line is only there to give a text).
-  if (bytes->empty()) return {};
-  insertLinesBelow(last, DecodeFile(*bytes).lines);
+  if (read->size == 0) return {};
+  insertLinesBelow(last, std::move(read->lines));
   return {};
 }
 

@@ -191,6 +191,8 @@ TEST(FileFormatTest, DecodeAndEncode) {
       {"dos without the last line end", "a\r\nb", "a|b", " [noeol] [dos]", "a\r\nb\r\n", true},
       {"an unterminated CR stays", "a\r\nb\r", "a|b^M", " [noeol] [dos]", "a\r\nb\r\r\n", true},
       {"an empty line breaks dos", "a\r\n\n", "a^M|", "", "a\r\n\n"},
+      {"a late LF line gives the CRs back", "a\r\nb\r\n\xe9\r\nc\n", "a^M|b^M|<e9>^M|c", " [ILLEGAL BYTE in line 3]",
+       "a\r\nb\r\n\xe9\r\nc\n"},
       {"0xE9 alone in line 3", "one\ntwo\ncaf\xe9\n", "one|two|caf<e9>", " [ILLEGAL BYTE in line 3]",
        "one\ntwo\ncaf\xe9\n"},
       {"valid UTF-8", "caf\xc3\xa9\n", "caf\xc3\xa9", "", "caf\xc3\xa9\n"},
@@ -217,6 +219,21 @@ TEST(FileFormatTest, DecodeAndEncode) {
     std::string out;
     EncodeLines(t, 0, t.Size(), d.dos, out);
     EXPECT_EQ(out, c.written);
+    // Read a piece at a time, cut anywhere, the file gives the same lines and notes.
+    for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+      FileDecoder decoder;
+      for (size_t at = 0; at < c.bytes.size(); at += cut) decoder.Feed(std::string_view(c.bytes).substr(at, cut));
+      DecodedFile p = decoder.Finish();
+      EXPECT_EQ(show(p.lines), c.lines) << "pieces of " << cut;
+      EXPECT_EQ(Notes(p), c.notes) << "pieces of " << cut;
+      EXPECT_EQ(p.size, static_cast<int64_t>(c.bytes.size()));
+    }
+    // Written a piece at a time, the bytes are the same.
+    duzevavad::StringWriter pieces;
+    auto n = WriteLines(t, 0, t.Size(), d.dos, pieces);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(pieces.Text(), c.written);
+    EXPECT_EQ(*n, static_cast<int64_t>(c.written.size()));
   }
 }
 

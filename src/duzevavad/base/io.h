@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,12 @@ class Writer {
   virtual Result<void> Write(std::string_view text) = 0;
   virtual Result<void> Flush() { return {}; }
 };
+
+// How a file store hands a file over a piece at a time, so that a big file is never
+// held whole: the reader gives each piece, in order, to a PieceTaker; the writer gives a
+// Writer to a WriterFill, which writes the file's content to it.
+using PieceTaker = std::function<Result<void>(std::string_view piece)>;
+using WriterFill = std::function<Result<void>(Writer& out)>;
 
 // Collects everything written into a string.
 class StringWriter final : public Writer {

@@ -1,6 +1,7 @@
 // Buffered writing to an open File.
 #include "duzevavad/hollin/file_io.h"
 
+#include <memory>
 #include <utility>
 
 namespace duzevavad::hollin {
@@ -39,6 +40,23 @@ Result<void> FileWriter::Close() {
   file_.reset();
   if (failed_) return *std::exchange(failed_, std::nullopt);
   return closed;
+}
+
+Result<void> ReadPieces(File& file, const PieceTaker& take) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  auto buf = std::make_unique_for_overwrite<char[]>(kPiece);
+  for (;;) {
+    auto n = file.Read(buf.get(), kPiece);
+    if (!n) return n.error();
+    if (*n == 0) return {};
+    if (auto taken = take(std::string_view(buf.get(), *n)); !taken) return taken;
+  }
+}
+
+Result<void> DirectWriter::Write(std::string_view text) {
+  auto n = file_.Write(text);
+  if (!n) return n.error();
+  return {};
 }
 
 }  // namespace duzevavad::hollin

@@ -42,4 +42,19 @@ class FileReader final : public Reader {
   std::unique_ptr<File> file_;
 };
 
+// Hands the rest of the file to take a megabyte at a time (one buffer, reused), so that a
+// big file is never held whole; the first error of reading or of take.
+Result<void> ReadPieces(File& file, const PieceTaker& take);
+
+// A Writer straight onto an open file, with no buffer of its own: for writers of large
+// pieces.
+class DirectWriter final : public Writer {
+ public:
+  explicit DirectWriter(File& file) : file_(file) {}
+  Result<void> Write(std::string_view text) override;
+
+ private:
+  File& file_;
+};
+
 }  // namespace duzevavad::hollin

@@ -87,6 +87,9 @@ struct BlockFree {
 };
 using Block = std::unique_ptr<char[], BlockFree>;
 Block NewBlock(size_t size);
+// Asks the host to back size bytes at p, aligned to kHugePage, by huge pages where it
+// offers them; does nothing elsewhere. For memory that is about to be filled whole.
+void AdviseHugePages(void* p, size_t size);
 
 // The three standard streams of the process.
 enum class Stream { In, Out, Err };

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "duzevavad/base/utf8.h"
+#include "duzevavad/hollin/host.h"
 
 namespace duzevavad::text {
 
@@ -117,13 +118,16 @@ LineBuilder::~LineBuilder() {
 }
 
 void* LineBuilder::take(size_t bytes) {
+  static_assert(kBlock == duzevavad::hollin::kHugePage, "a block is one huge page");
   if (bytes > kMaxPooled) return nullptr;
   // Each line starts on the alignment of its header.
   constexpr size_t kAlign = alignof(Line::Rep);
   bytes = (bytes + kAlign - 1) & ~(kAlign - 1);
   if (block_ == nullptr || used_ + bytes > kBlock) {
     if (block_) drop(block_);
-    block_ = new (::operator new(kBlock, std::align_val_t{kBlock})) Block{1};
+    void* mem = ::operator new(kBlock, std::align_val_t{kBlock});
+    if (blocks_++ > 0) duzevavad::hollin::AdviseHugePages(mem, kBlock);
+    block_ = new (mem) Block{1};
     used_ = sizeof(Block);
   }
   void* at = reinterpret_cast<unsigned char*>(block_) + used_;

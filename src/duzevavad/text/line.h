@@ -96,8 +96,10 @@ class LineBuilder {
  private:
   friend class Line;
   // Blocks are aligned to their size, so a line finds its block's header by masking its
-  // own address.
-  static constexpr size_t kBlock = size_t{1} << 20;
+  // own address. The size is that of a huge page: a builder that fills more than one
+  // block is reading a big file, and its later blocks ask to be backed by huge pages,
+  // since faulting fresh memory in 4 KiB at a time costs more than filling it.
+  static constexpr size_t kBlock = size_t{2} << 20;
   // Lines bigger than this take an allocation of their own, so that a block is not
   // mostly left empty.
   static constexpr size_t kMaxPooled = kBlock / 16;
@@ -111,6 +113,7 @@ class LineBuilder {
   static void drop(const void* p);
   Block* block_ = nullptr;
   size_t used_ = 0;
+  size_t blocks_ = 0;  // blocks made so far
 };
 
 }  // namespace duzevavad::text

@@ -272,10 +272,14 @@ Block NewBlock(size_t size) {
   const bool huge = size > 0 && size % kHugePage == 0;
   void* p = huge ? std::aligned_alloc(kHugePage, size) : std::malloc(size);
   if (p == nullptr) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-  if (huge) (void)madvise(p, size, MADV_HUGEPAGE);
-#endif
+  if (huge) AdviseHugePages(p, size);
   return Block(static_cast<char*>(p));
+}
+
+void AdviseHugePages([[maybe_unused]] void* p, [[maybe_unused]] size_t size) {
+#if defined(MADV_HUGEPAGE)
+  (void)madvise(p, size, MADV_HUGEPAGE);
+#endif
 }
 
 void BlockFree::operator()(char* p) const { std::free(p); }

@@ -417,6 +417,9 @@ Block NewBlock(size_t size) {
 
 void BlockFree::operator()(char* p) const { std::free(p); }
 
+// Large pages on Windows need a privilege that ordinary users lack.
+void AdviseHugePages(void*, size_t) {}
+
 bool IsConsole(Stream s) {
   DWORD mode = 0;
   return GetConsoleMode(handleOf(s), &mode) != 0;

@@ -9,6 +9,7 @@
 #include "corrik/console.h"
 #include "corrik/editor.h"
 #include "duzevavad/base/format.h"
+#include "duzevavad/hollin/file_io.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/editors/vi.h"
 #include "korvane/shell/files/staged.h"
@@ -36,11 +37,25 @@ class ViFiles final : public corrik::Files {
   explicit ViFiles(Shell& sh) : sh_(sh) {}
 
   Result<std::string> ReadFile(std::string_view name) override {
+    std::string bytes;
+    auto read = ReadPieces(name, [&](std::string_view piece) -> Result<void> {
+      bytes.append(piece);
+      return {};
+    });
+    if (!read) return read.error();
+    return bytes;
+  }
+
+  Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) override {
     auto path = hostPath(name);
     if (!path) return path.error();
-    auto bytes = sh_.fs.ReadFile(*path);
-    if (!bytes && bytes.error().Is(hollin::ErrNotExist)) return Error(corrik::kNoSuchFile, bytes.error().Text());
-    return bytes;
+    auto file = sh_.fs.Open(*path);
+    if (!file && file.error().Is(hollin::ErrNotExist)) return Error(corrik::kNoSuchFile, file.error().Text());
+    if (!file) return file.error();
+    auto read = hollin::ReadPieces(**file, take);
+    auto closed = (*file)->Close();
+    if (!read) return read;
+    return closed;
   }
 
   Result<corrik::FileInfo> Stat(std::string_view name) override {
@@ -54,6 +69,10 @@ class ViFiles final : public corrik::Files {
   // Written beside the target and renamed into place, so that a failed write (a full
   // disk) leaves the old file whole; with versions, a new version made the same way.
   Result<std::string> WriteFile(std::string_view name, std::string_view bytes) override {
+    return WritePieces(name, [&](duzevavad::Writer& out) { return out.Write(bytes); });
+  }
+
+  Result<std::string> WritePieces(std::string_view name, const duzevavad::WriterFill& fill) override {
     auto s = parse(name);
     if (!s) return s.error();
     auto path = sh_.mapper.File(*s);
@@ -68,7 +87,7 @@ class ViFiles final : public corrik::Files {
     }
     auto staged = Staged::Open(sh_, target, 0666);
     if (!staged) return staged.error();
-    if (auto w = (*staged)->Write(bytes); !w) return w.error();
+    if (auto w = fill(**staged); !w) return w.error();
     if (auto done = (*staged)->Commit(); !done) return done.error();
     return sh_.mapper.PathName(target);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
 #include "duzevavad/hollin/files.h"
 
@@ -25,7 +26,7 @@ std::optional<std::string> linkedFile(Shell& sh, std::string path);
 // a plain file (a device, a pipe) are written in place instead: renaming over them would
 // replace the device rather than write to it. A new file gets perm; an existing one keeps
 // its permission bits.
-class Staged {
+class Staged final : public duzevavad::Writer {
  public:
   // Opens the target for writing; perm is used for a new file. An existing target must
   // be writable: it is opened for writing (not emptied) first, so a read-only target is
@@ -35,9 +36,9 @@ class Staged {
 
   Staged(const Staged&) = delete;
   Staged& operator=(const Staged&) = delete;
-  ~Staged() { Abandon(); }
+  ~Staged() override { Abandon(); }
 
-  duzevavad::Result<void> Write(std::string_view data);
+  duzevavad::Result<void> Write(std::string_view data) override;
 
   // Copies the rest of in inside the host as far as the host can (see File::CopyFrom),
   // stopping at Ctrl-C; what is left, if anything, the caller reads and writes. The
