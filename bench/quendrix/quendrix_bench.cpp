@@ -194,13 +194,19 @@ int filesMode(const std::string& where, int lines) {
     f << text;
   }
   const std::string cat = "cat '" + in + "' > '" + out + "'";
-  double catMs = 1e9, openMs = 1e9, saveMs = 1e9;
+  // GNU cat copies a file to a file inside the kernel; through a pipe the bytes pass
+  // through programs, as they must through an editor.
+  const std::string catPipe = "cat '" + in + "' | cat > '" + out + "'";
+  double catMs = 1e9, catPipeMs = 1e9, openMs = 1e9, saveMs = 1e9;
   auto os = duzevavad::hollin::OSFiles();
   quendrix::host::EditFiles files(*os);
   for (int round = 0; round < 3; ++round) {
     auto t = Clock::now();
     if (std::system(cat.c_str()) != 0) return 1;
     catMs = std::min(catMs, msSince(t));
+    t = Clock::now();
+    if (std::system(catPipe.c_str()) != 0) return 1;
+    catPipeMs = std::min(catPipeMs, msSince(t));
 
     // The lines freed by the last round are merged back now, not inside the next timing:
     // a real editor opens its file in a fresh process.
@@ -229,9 +235,9 @@ int filesMode(const std::string& where, int lines) {
   std::remove(in.c_str());
   std::remove(out.c_str());
   std::printf("text: %d lines, %.1f MB\n", lines, static_cast<double>(text.size()) / 1e6);
-  std::printf("cat to the same disk: %.0f ms\n", catMs);
-  std::printf("open: %.0f ms, save: %.0f ms; open and save: %.2f x cat (goal: within 2)\n", openMs, saveMs,
-              (openMs + saveMs) / catMs);
+  std::printf("cat to the same disk: %.0f ms; cat | cat: %.0f ms\n", catMs, catPipeMs);
+  std::printf("open: %.0f ms, save: %.0f ms; open and save: %.2f x cat (goal: within 2), %.2f x cat | cat\n", openMs,
+              saveMs, (openMs + saveMs) / catMs, (openMs + saveMs) / catPipeMs);
   return 0;
 }
 

@@ -3,10 +3,14 @@
 // euro sign, every hundred-thousandth with a byte that is not UTF-8), then opens it in the editor and writes it back through a file adapter on
 // plain host files (the write goes beside the file and is renamed over it, as the VI
 // command's writes do). Prints the times of each step; files_run.sh compares them with
-// cat.  Usage: vi_files_bench generate PATH [lines] | vi_files_bench open-write PATH
+// cat. With "hold", reads the file into memory whole and writes it back without making
+// lines: the floor for an editor that holds its text.
+// Usage: vi_files_bench generate PATH [lines] | vi_files_bench open-write|hold PATH
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -113,16 +117,40 @@ struct FilesAccess {
 };
 }  // namespace corrik
 
+// The floor for any editor that holds the text in its memory: the file read whole into
+// fresh memory and written back beside itself, then renamed over it, with no lines made.
+int hold(HostFiles& files, const char* path) {
+  auto info = files.Stat(path);
+  if (!info) return 1;
+  auto bytes = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(info->size));
+  size_t got = 0;
+  auto read = files.ReadPieces(path, [&](std::string_view piece) -> duzevavad::Result<void> {
+    if (got + piece.size() > static_cast<size_t>(info->size)) return duzevavad::Error(corrik::kNoSuchFile, "the file grew");
+    std::memcpy(bytes.get() + got, piece.data(), piece.size());
+    got += piece.size();
+    return {};
+  });
+  auto written = files.WritePieces(path, [&](duzevavad::Writer& out) {
+    duzevavad::Result<void> w;
+    for (size_t at = 0; w && at < got; at += size_t{1} << 20)
+      w = out.Write(std::string_view(bytes.get() + at, std::min(got - at, size_t{1} << 20)));
+    return w;
+  });
+  return read && written ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "generate")
     return generate(argv[2], argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 1000000);
-  if (argc != 3 || std::string(argv[1]) != "open-write") {
-    std::fprintf(stderr, "usage: vi_files_bench generate PATH [lines] | vi_files_bench open-write PATH\n");
+  const std::string mode = argc == 3 ? argv[1] : "";
+  if (mode != "open-write" && mode != "hold") {
+    std::fprintf(stderr, "usage: vi_files_bench generate PATH [lines] | vi_files_bench open-write|hold PATH\n");
     return 2;
   }
   auto os = hollin::OSFiles();
   hollin::Fsys fs(*os, [](std::string_view p) { return std::string(p); });
   HostFiles files(fs);
+  if (mode == "hold") return hold(files, argv[2]);
   duzevavad::screen::testing::MemScreen screen(80, 24);
   auto editor = corrik::Editor::New(screen, files, nullptr);
   auto t = Clock::now();

@@ -24,8 +24,10 @@ Editor::Editor(duzevavad::screen::Screen& scr, Files* files, Options opts)
   resetUndo();
 }
 
-void Editor::SetText(std::string_view text) {
-  buf_ = std::make_shared<Buffer>(text);
+void Editor::SetText(std::string_view text) { setBuffer(std::make_shared<Buffer>(text)); }
+
+void Editor::setBuffer(std::shared_ptr<Buffer> buf) {
+  buf_ = std::move(buf);
   cx_ = cy_ = want_ = top_ = left_ = 0;
   sel_ = false;
   dirty_ = false;

@@ -330,7 +330,10 @@ class Editor {
   bool askSave();
 
   // Loading, saving, printing and recovery (files.cpp).
-  void load(std::string bytes);
+  // The text and format of the file name, read a piece at a time; the read's error.
+  duzevavad::Result<void> load(std::string_view name);
+  // Puts the text in and starts afresh: cursor, selection, marks and undo.
+  void setBuffer(std::shared_ptr<Buffer> buf);
   void setName(std::string_view name);
   void newFile();
   bool saveAs();

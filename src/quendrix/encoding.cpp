@@ -61,92 +61,159 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
-// Every line feed preceded by a carriage return, and at least one line feed.
-bool allCrlf(std::string_view s) {
-  size_t at = s.find('\n');
-  if (at == std::string_view::npos) return false;
-  for (; at != std::string_view::npos; at = s.find('\n', at + 1))
-    if (at == 0 || s[at - 1] != '\r') return false;
-  return true;
-}
-
-// The text with every CR LF made LF.
-std::string dropCr(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (;;) {
-    size_t at = s.find("\r\n");
-    if (at == std::string_view::npos) break;
-    out.append(s.substr(0, at));
-    out += '\n';
-    s.remove_prefix(at + 2);
-  }
-  out.append(s);
-  return out;
-}
-
 }  // namespace
 
 char32_t Cp437Char(unsigned char b) { return b < 128 ? b : kHigh[b - 128]; }
 
 Format NewFileFormat(bool crlf) { return {Encoding::Utf8, false, crlf, true, true}; }
 
-Decoded DecodeFile(std::string bytes) {
-  Decoded d;
-  std::string_view body = bytes;
-  if (body.starts_with(kBom) && validUtf8(body.substr(kBom.size()))) {
-    body.remove_prefix(kBom.size());
-    d.fmt.bom = true;
+namespace {
+
+// True when every byte is below 0x80.
+bool ascii(std::string_view s) {
+  size_t i = 0;
+  uint64_t high = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    high |= w;
   }
-  if (d.fmt.bom || validUtf8(body)) {
-    d.fmt.crlf = allCrlf(body);
-    if (d.fmt.crlf) {
-      d.text = dropCr(body);
-    } else {
-      if (d.fmt.bom) bytes.erase(0, kBom.size());
-      d.text = std::move(bytes);
-    }
-  } else {
-    d.fmt.enc = Encoding::Cp437;
-    std::string text;
-    text.reserve(body.size() + body.size() / 2);
-    for (unsigned char c : body) duzevavad::utf8::Append(text, Cp437Char(c));
-    d.fmt.crlf = allCrlf(text);
-    d.text = d.fmt.crlf ? dropCr(text) : std::move(text);
-  }
-  if (!d.text.empty() && d.text.back() == '\n') {
-    d.text.pop_back();
-    d.fmt.finalNL = true;
-  }
-  return d;
+  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+  return (high & 0x8080808080808080ULL) == 0;
 }
 
-Encoded EncodeFile(const LineTable& lines, const Format& fmt, size_t sizeHint) {
-  Encoded e;
-  std::string& out = e.bytes;
+}  // namespace
+
+Line FileDecoder::cp437Line(std::string_view bytes) {
+  if (ascii(bytes)) return make_.FromBytes(bytes);
+  wide_.clear();
+  for (unsigned char c : bytes) wide_ += Cp437Char(c);
+  return make_.FromCodePoints(wide_);
+}
+
+Line FileDecoder::lineOf(std::string_view bytes) {
+  if (d_.fmt.enc == Encoding::Cp437) return cp437Line(bytes);
+  if (ascii(bytes)) return make_.FromBytes(bytes);
+  if (!validUtf8(bytes)) {
+    toCp437();
+    return cp437Line(bytes);
+  }
+  return make_.FromUtf8(bytes);
+}
+
+void FileDecoder::toCp437() {
+  d_.fmt.enc = Encoding::Cp437;
+  for (size_t i = 0; i < d_.lines.Size(); ++i) {
+    bytes_.clear();
+    if (i == 0 && d_.fmt.bom) bytes_ += kBom;
+    d_.lines[i].AppendUtf8(bytes_);
+    d_.lines.Set(i, cp437Line(bytes_));
+  }
+  d_.fmt.bom = false;
+}
+
+void FileDecoder::notCrlf() {
+  d_.fmt.crlf = false;
+  for (size_t i = 0; i < d_.lines.Size(); ++i) d_.lines.Set(i, make_.FromCodePoints(d_.lines[i].Str() + U'\r'));
+}
+
+void FileDecoder::take(std::string_view part, bool ended) {
+  if (!started_) {
+    started_ = true;
+    if (part.starts_with(kBom) && validUtf8(part)) {
+      part.remove_prefix(kBom.size());
+      d_.fmt.bom = true;
+    }
+  }
+  if (ended) {
+    // Whether lines end in CR LF is known only at the end of the file: every line feed
+    // must have a CR before it. The first line feed decides until one proves otherwise.
+    const bool cr = !part.empty() && part.back() == '\r';
+    if (!ended_) {
+      ended_ = true;
+      d_.fmt.crlf = cr;
+    } else if (d_.fmt.crlf && !cr) {
+      notCrlf();
+    }
+    if (d_.fmt.crlf) part.remove_suffix(1);
+  }
+  Line l = lineOf(part);
+  d_.lines.Append(std::move(l));
+}
+
+void FileDecoder::Feed(std::string_view piece) {
+  while (!piece.empty()) {
+    const size_t nl = piece.find('\n');
+    if (nl == std::string_view::npos) {
+      carry_.append(piece);
+      return;
+    }
+    if (carry_.empty()) {
+      take(piece.substr(0, nl), true);
+    } else {
+      carry_.append(piece.substr(0, nl));
+      take(carry_, true);
+      carry_.clear();
+    }
+    piece.remove_prefix(nl + 1);
+  }
+}
+
+Decoded FileDecoder::Finish() {
+  // A last line feed ends the last line; without one the bytes after the last line feed
+  // are a line of their own, and an empty file (or one of only a byte-order mark) is one
+  // empty line.
+  d_.fmt.finalNL = ended_ && carry_.empty();
+  if (!carry_.empty() || !ended_) take(carry_, false);
+  carry_.clear();
+  return std::move(d_);
+}
+
+Decoded DecodeFile(std::string_view bytes) {
+  FileDecoder decoder;
+  decoder.Feed(bytes);
+  return decoder.Finish();
+}
+
+duzevavad::Result<size_t> WriteEncoded(const LineTable& lines, const Format& fmt, duzevavad::Writer& out) {
+  constexpr size_t kPiece = size_t{1} << 20;
+  std::string piece;
+  piece.reserve(kPiece + kPiece / 4);
+  size_t lost = 0;
   const bool cp = fmt.enc == Encoding::Cp437;
-  if (!cp && fmt.bom) out += kBom;
+  if (!cp && fmt.bom) piece += kBom;
   const size_t n = lines.Size();
   const bool empty = n == 1 && lines[0].Empty();
-  out.reserve(sizeHint + sizeHint / 16 + 64);
   std::string_view nl = fmt.crlf ? "\r\n" : "\n";
-  size_t i = 0;
-  lines.ForRange(0, n, [&](const Line& l) {
+  duzevavad::Result<void> written;
+  lines.Visit(0, n, [&](size_t i, const Line& l) {
     if (!cp) {
-      l.AppendUtf8(out);
+      l.AppendUtf8(piece);
     } else {
       for (size_t k = 0, size = l.Size(); k < size; ++k) {
         if (int b = cp437Byte(l[k]); b >= 0) {
-          out += static_cast<char>(b);
+          piece += static_cast<char>(b);
         } else {
-          out += '?';
-          ++e.lost;
+          piece += '?';
+          ++lost;
         }
       }
     }
-    if (++i < n || (fmt.finalNL && !(fmt.fresh && empty))) out += nl;
+    if (i + 1 < n || (fmt.finalNL && !(fmt.fresh && empty))) piece += nl;
+    if (piece.size() < kPiece) return true;
+    written = out.Write(piece);
+    piece.clear();
+    return bool(written);
   });
-  return e;
+  if (written && !piece.empty()) written = out.Write(piece);
+  if (!written) return written.error();
+  return lost;
+}
+
+Encoded EncodeFile(const LineTable& lines, const Format& fmt) {
+  duzevavad::StringWriter out;
+  auto lost = WriteEncoded(lines, fmt, out);
+  return {out.Text(), lost ? *lost : 0};
 }
 
 }  // namespace quendrix

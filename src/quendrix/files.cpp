@@ -34,10 +34,17 @@ std::string Editor::describe(const duzevavad::Error& err) const {
   return err.Text();
 }
 
-void Editor::load(std::string bytes) {
-  Decoded d = DecodeFile(std::move(bytes));
-  SetText(d.text);
+duzevavad::Result<void> Editor::load(std::string_view name) {
+  FileDecoder decoder;
+  auto read = files_->ReadPieces(name, [&](std::string_view piece) -> duzevavad::Result<void> {
+    decoder.Feed(piece);
+    return {};
+  });
+  if (!read) return read;
+  Decoded d = decoder.Finish();
+  setBuffer(std::make_shared<Buffer>(std::move(d.lines)));
   file_.fmt = d.fmt;
+  return {};
 }
 
 void Editor::setName(std::string_view name) {
@@ -49,11 +56,9 @@ duzevavad::Result<void> Editor::Open(std::string_view name) {
   if (!files_) return duzevavad::Error(ErrNoFiles);
   auto abs = files_->Abs(name);
   if (!abs) return abs.error();
-  auto bytes = files_->ReadFile(*abs);
-  if (!bytes && !bytes.error().Is(ErrFileNotFound)) return bytes.error();
-  if (bytes) {
-    load(std::move(*bytes));
-  } else {
+  auto loaded = load(*abs);
+  if (!loaded && !loaded.error().Is(ErrFileNotFound)) return loaded.error();
+  if (!loaded) {
     SetText("");
     file_.fmt = NewFileFormat(opts_.crlf);
   }
@@ -83,12 +88,10 @@ void Editor::cmdOpen() {
   }
   std::string path = fileDialog(true);
   if (path.empty()) return;
-  auto bytes = files_->ReadFile(path);
-  if (!bytes) {
-    msgBox("", {bytes.error().Is(ErrFileNotFound) ? "File not found" : describe(bytes.error())}, {"OK", "&Help"});
+  if (auto loaded = load(path); !loaded) {
+    msgBox("", {loaded.error().Is(ErrFileNotFound) ? "File not found" : describe(loaded.error())}, {"OK", "&Help"});
     return;
   }
-  load(std::move(*bytes));
   setName(path);
   noteStat(path);
   checkRecovery();
@@ -145,9 +148,15 @@ bool Editor::saveTo(std::string_view name) {
       msgBox("", {"The file was changed since it was loaded. Save it now?"}, {"&Yes", "&No", "Cancel"}) != "yes") {
     return false;
   }
-  Encoded e = EncodeFile(buf_->Table(), file_.fmt, file_.known ? static_cast<size_t>(file_.info.size) : 0);
-  if (auto w = files_->WriteFile(name, e.bytes); !w) {
-    msgBox("", {"The file was not saved:", describe(w.error())}, {"OK", "&Help"});
+  size_t lost = 0;
+  auto written = files_->WritePieces(name, [&](duzevavad::Writer& out) -> duzevavad::Result<void> {
+    auto n = WriteEncoded(buf_->Table(), file_.fmt, out);
+    if (!n) return n.error();
+    lost = *n;
+    return {};
+  });
+  if (!written) {
+    msgBox("", {"The file was not saved:", describe(written.error())}, {"OK", "&Help"});
     return false;
   }
   if (name != file_.name) removeRecovery(file_.name);
@@ -158,10 +167,10 @@ bool Editor::saveTo(std::string_view name) {
   undo_.clean = undo_.state;
   undo_.kind = StepKind::None;
   dirty_ = false;
-  if (e.lost > 0) {
-    std::string n = std::to_string(e.lost);
-    msgBox("", {n + (e.lost == 1 ? " character" : " characters") + " could not be written in code page 437", "and",
-                e.lost == 1 ? "was saved as \"?\"." : "were saved as \"?\"."},
+  if (lost > 0) {
+    std::string n = std::to_string(lost);
+    msgBox("", {n + (lost == 1 ? " character" : " characters") + " could not be written in code page 437", "and",
+                lost == 1 ? "was saved as \"?\"." : "were saved as \"?\"."},
            {"OK"});
   }
   return true;
@@ -242,8 +251,9 @@ duzevavad::Result<void> Editor::loadRecovery() {
     return bytes.error();
   }
   FileState keep = file_;
-  load(*bytes);
-  keep.fmt = file_.fmt;
+  Decoded d = DecodeFile(*bytes);
+  setBuffer(std::make_shared<Buffer>(std::move(d.lines)));
+  keep.fmt = d.fmt;
   file_ = std::move(keep);
   undo_.state = ++undo_.next;
   dirty_ = true;

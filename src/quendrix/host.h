@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
 
 namespace quendrix {
@@ -41,6 +42,22 @@ class Files {
   virtual std::vector<FileEntry> ReadDir(std::string_view dir, duzevavad::Result<void>& err) = 0;
   virtual duzevavad::Result<std::string> ReadFile(std::string_view name) = 0;
   virtual duzevavad::Result<void> WriteFile(std::string_view name, std::string_view bytes) = 0;
+  // A store may also read and write a file a piece at a time, so that a big file is not
+  // held whole beside its lines; these are what loading and saving call. They must behave
+  // as ReadFile and WriteFile do (the same errors; a write replaces the file as WriteFile
+  // does), and by default they are built on them.
+  // Hands the file's bytes to take in order; the first error of the read or of take.
+  virtual duzevavad::Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) {
+    auto bytes = ReadFile(name);
+    if (!bytes) return bytes.error();
+    return take(*bytes);
+  }
+  // Writes what fill writes.
+  virtual duzevavad::Result<void> WritePieces(std::string_view name, const duzevavad::WriterFill& fill) {
+    duzevavad::StringWriter bytes;
+    if (auto filled = fill(bytes); !filled) return filled;
+    return WriteFile(name, bytes.Text());
+  }
   // True when names are slash-separated whatever the host's own rules (a store that keeps
   // its names in slash form); the file dialog then takes paths apart by slashes alone.
   virtual bool SlashNames() { return false; }

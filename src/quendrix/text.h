@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "duzevavad/base/utf8.h"
@@ -27,6 +28,8 @@ class Buffer {
   // Splits UTF-8 text at every line feed (a carriage return stays part of its line),
   // decoding one line at a time so that a big text is never held as code points whole.
   explicit Buffer(std::string_view text);
+  // The given lines (at least one).
+  explicit Buffer(LineTable lines) : table_(std::move(lines)) {}
 
   int Lines() const { return static_cast<int>(table_.Size()); }
   const Line& At(int i) const { return table_[static_cast<size_t>(i)]; }

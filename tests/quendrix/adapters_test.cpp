@@ -54,6 +54,17 @@ TEST(EditFiles, ReadsAndListsWithTheEditorsErrorKinds) {
   auto missing = f.ReadFile("none.txt");
   ASSERT_FALSE(missing);
   EXPECT_TRUE(missing.error().Is(ErrFileNotFound));
+  // Read a piece at a time, the same bytes and the same error.
+  std::string pieces;
+  auto take = [&](std::string_view piece) -> duzevavad::Result<void> {
+    pieces += piece;
+    return {};
+  };
+  ASSERT_TRUE(f.ReadPieces("a.txt", take));
+  EXPECT_EQ(pieces, "text");
+  auto missingPieces = f.ReadPieces("none.txt", take);
+  ASSERT_FALSE(missingPieces);
+  EXPECT_TRUE(missingPieces.error().Is(ErrFileNotFound));
   duzevavad::Result<void> err;
   auto entries = f.ReadDir("/d", err);
   ASSERT_TRUE(err);
@@ -112,9 +123,11 @@ TEST(EditFiles, AHostsOwnWriterReplacesFiles) {
   EditFiles f(fake);
   f.dir = "/d";
   std::string got;
-  f.write = [&](const std::string& path, std::string_view bytes) -> duzevavad::Result<void> {
-    got = path + ":" + std::string(bytes);
-    if (bytes == "fail") return hollin::PathError(hollin::ErrPermission, "open", path, "permission denied");
+  f.write = [&](const std::string& path, const duzevavad::WriterFill& fill) -> duzevavad::Result<void> {
+    duzevavad::StringWriter bytes;
+    if (auto filled = fill(bytes); !filled) return filled;
+    got = path + ":" + bytes.Text();
+    if (bytes.Text() == "fail") return hollin::PathError(hollin::ErrPermission, "open", path, "permission denied");
     return {};
   };
   ASSERT_TRUE(f.WriteFile("f.txt", "new"));

@@ -12,6 +12,16 @@
 namespace quendrix::testing {
 namespace {
 
+// The lines as UTF-8 joined with line feeds.
+std::string joined(const LineTable& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.Size(); ++i) {
+    if (i > 0) out += '\n';
+    lines[i].AppendUtf8(out);
+  }
+  return out;
+}
+
 TEST(Encoding, DecodesAndWritesBackTheSameBytes) {
   struct Case {
     std::string bytes;
@@ -40,10 +50,9 @@ TEST(Encoding, DecodesAndWritesBackTheSameBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
     Decoded d = DecodeFile(c.bytes);
-    EXPECT_EQ(d.text, c.text);
+    EXPECT_EQ(joined(d.lines), c.text);
     EXPECT_EQ(d.fmt, c.fmt);
-    Buffer b(d.text);
-    Encoded e = EncodeFile(b.Table(), d.fmt);
+    Encoded e = EncodeFile(d.lines, d.fmt);
     EXPECT_EQ(e.bytes, c.bytes);
     EXPECT_EQ(e.lost, 0u);
   }
@@ -59,7 +68,22 @@ TEST(Encoding, AnyBytesRoundTrip) {
     std::string bytes;
     for (int n = static_cast<int>(rng() % 12); n > 0; --n) bytes += pieces[rng() % std::size(pieces)];
     Decoded d = DecodeFile(bytes);
-    ASSERT_EQ(EncodeFile(Buffer(d.text).Table(), d.fmt).bytes, bytes) << round;
+    ASSERT_EQ(EncodeFile(d.lines, d.fmt).bytes, bytes) << round;
+    // Read in pieces cut anywhere, the text and its format are the same; so are the
+    // bytes written a piece at a time.
+    FileDecoder decoder;
+    for (size_t at = 0; at < bytes.size();) {
+      size_t cut = 1 + rng() % 4;
+      decoder.Feed(std::string_view(bytes).substr(at, cut));
+      at += cut;
+    }
+    Decoded p = decoder.Finish();
+    ASSERT_EQ(joined(p.lines), joined(d.lines)) << round;
+    ASSERT_EQ(p.lines.Size(), d.lines.Size()) << round;
+    ASSERT_EQ(p.fmt, d.fmt) << round;
+    duzevavad::StringWriter pieces;
+    ASSERT_TRUE(WriteEncoded(p.lines, p.fmt, pieces)) << round;
+    ASSERT_EQ(pieces.Text(), bytes) << round;
   }
 }
 
@@ -69,7 +93,7 @@ TEST(Encoding, EveryByteOfCodePage437RoundTrips) {
     if (b != '\n' && b != '\r') all += static_cast<char>(b);
   Decoded d = DecodeFile(all);
   EXPECT_EQ(d.fmt.enc, Encoding::Cp437);
-  EXPECT_EQ(EncodeFile(Buffer(d.text).Table(), d.fmt).bytes, all);
+  EXPECT_EQ(EncodeFile(d.lines, d.fmt).bytes, all);
 }
 
 TEST(Encoding, CharactersCodePage437LacksAreCountedAndWrittenAsQuestionMarks) {

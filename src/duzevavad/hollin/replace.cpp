@@ -3,17 +3,20 @@
 
 #include <memory>
 
+#include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/paths.h"
 
 namespace duzevavad::hollin {
 
 namespace {
 
-// Writes data to an open file and closes it: the write's error, else the close's.
-Result<void> writeAndClose(File& file, std::string_view data) {
-  auto written = file.Write(data);
+// Writes what fill writes to an open file and closes it: the first write's error, else
+// the close's.
+Result<void> writeAndClose(File& file, const WriterFill& fill) {
+  DirectWriter out(file);
+  auto written = fill(out);
   auto closed = file.Close();
-  if (!written) return written.error();
+  if (!written) return written;
   return closed;
 }
 
@@ -35,6 +38,11 @@ Result<std::string> FollowLinks(Files& files, std::string_view path) {
 
 Result<void> ReplaceFile(Files& files, std::string_view path, std::string_view data, std::string_view suffix,
                          FileMode newPerm) {
+  return ReplaceFile(files, path, [data](Writer& out) { return out.Write(data); }, suffix, newPerm);
+}
+
+Result<void> ReplaceFile(Files& files, std::string_view path, const WriterFill& fill, std::string_view suffix,
+                         FileMode newPerm) {
   auto target = FollowLinks(files, path);
   if (!target) return target.error();
   FileMode perm = newPerm;
@@ -44,7 +52,7 @@ Result<void> ReplaceFile(Files& files, std::string_view path, std::string_view d
     if ((info->mode & kModeType) != 0) {
       auto file = files.OpenFile(*target, OpenFlag::WriteOnly | OpenFlag::Truncate, 0);
       if (!file) return file.error();
-      return writeAndClose(**file, data);
+      return writeAndClose(**file, fill);
     }
     // A read-only file is refused as a write in place would be.
     auto probe = files.OpenFile(*target, OpenFlag::WriteOnly, 0);
@@ -65,7 +73,7 @@ Result<void> ReplaceFile(Files& files, std::string_view path, std::string_view d
   if (!file) return file.error();
   auto* marker = dynamic_cast<PartialMarker*>(&files);
   int mark = marker ? marker->MarkPartial(temp) : -1;
-  Result<void> done = writeAndClose(**file, data);
+  Result<void> done = writeAndClose(**file, fill);
   if (done && existed) {
     // The bits asked for at creation pass through the process's mask; put them back.
     if (auto* chmoder = dynamic_cast<Chmoder*>(&files)) done = chmoder->Chmod(temp, perm);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "duzevavad/base/io.h"
 #include "duzevavad/hollin/files.h"
 
 namespace duzevavad::hollin {
@@ -22,6 +23,9 @@ Result<std::string> FollowLinks(Files& files, std::string_view path);
 // newPerm. Something that is no plain file (a device, a pipe) is written in place. The
 // first error of opening, writing, closing or renaming.
 Result<void> ReplaceFile(Files& files, std::string_view path, std::string_view data, std::string_view suffix,
+                         FileMode newPerm);
+// The same with the new contents written by fill, a piece at a time.
+Result<void> ReplaceFile(Files& files, std::string_view path, const WriterFill& fill, std::string_view suffix,
                          FileMode newPerm);
 
 }  // namespace duzevavad::hollin

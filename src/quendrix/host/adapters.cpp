@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/fsys.h"
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/hollin/replace.h"
@@ -100,10 +101,26 @@ Result<std::string> EditFiles::ReadFile(std::string_view n) {
   return data;
 }
 
-Result<void> EditFiles::WriteFile(std::string_view n, std::string_view bytes) {
+Result<void> EditFiles::ReadPieces(std::string_view n, const duzevavad::PieceTaker& take) {
   auto p = storePath(n);
   if (!p) return EditorError(p.error());
-  auto w = write ? write(*p, bytes) : hollin::ReplaceFile(files_, *p, bytes, ".quendrix-new", 0666);
+  auto file = files_.OpenFile(*p, hollin::OpenFlag::ReadOnly, 0);
+  if (!file) return EditorError(file.error());
+  auto read = hollin::ReadPieces(**file, take);
+  auto closed = (*file)->Close();
+  if (!read) return EditorError(read.error());
+  if (!closed) return EditorError(closed.error());
+  return {};
+}
+
+Result<void> EditFiles::WriteFile(std::string_view n, std::string_view bytes) {
+  return WritePieces(n, [bytes](duzevavad::Writer& out) { return out.Write(bytes); });
+}
+
+Result<void> EditFiles::WritePieces(std::string_view n, const duzevavad::WriterFill& fill) {
+  auto p = storePath(n);
+  if (!p) return EditorError(p.error());
+  auto w = write ? write(*p, fill) : hollin::ReplaceFile(files_, *p, fill, ".quendrix-new", 0666);
   if (!w) return EditorError(w.error());
   return {};
 }

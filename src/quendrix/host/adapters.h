@@ -25,9 +25,10 @@ class EditFiles final : public Files, public Stater {
   std::function<std::string(std::string_view)> name;
   std::string dir;
   std::function<std::vector<std::string>()> driveList;  // may be absent: no drives
-  // Replaces a whole file at a store path once the new bytes are completely written; absent:
-  // duzevavad::hollin::ReplaceFile with the file beside it named ".NAME.quendrix-new".
-  std::function<duzevavad::Result<void>(const std::string& path, std::string_view bytes)> write;
+  // Replaces a whole file at a store path with what fill writes, once it is completely
+  // written; absent: duzevavad::hollin::ReplaceFile with the file beside it named
+  // ".NAME.quendrix-new".
+  std::function<duzevavad::Result<void>(const std::string& path, const duzevavad::WriterFill& fill)> write;
 
   explicit EditFiles(duzevavad::hollin::Files& files) : files_(files) {}
 
@@ -37,6 +38,8 @@ class EditFiles final : public Files, public Stater {
   duzevavad::Result<std::string> ReadFile(std::string_view n) override;
   // Replaces the file only once the new text is completely on disk, through write.
   duzevavad::Result<void> WriteFile(std::string_view n, std::string_view bytes) override;
+  duzevavad::Result<void> ReadPieces(std::string_view n, const duzevavad::PieceTaker& take) override;
+  duzevavad::Result<void> WritePieces(std::string_view n, const duzevavad::WriterFill& fill) override;
   duzevavad::Result<FileStat> Stat(std::string_view n) override;
   // Names stay in the store's slash form when no name conversion is given.
   bool SlashNames() override { return !name; }

@@ -60,10 +60,10 @@ void Shell::quendrix(std::string_view name) {
   };
   files.name = [windows](std::string_view p) { return editName(p, windows); };
   // Saved as COPY and the vi editor write: beside the file, then renamed over it.
-  files.write = [this](const std::string& storePath, std::string_view bytes) -> duzevavad::Result<void> {
+  files.write = [this](const std::string& storePath, const duzevavad::WriterFill& fill) -> duzevavad::Result<void> {
     auto staged = Staged::Open(*this, duzevavad::hollin::HostPath(storePath), 0666);
     if (!staged) return staged.error();
-    if (auto w = (*staged)->Write(bytes); !w) return w.error();
+    if (auto w = fill(**staged); !w) return w.error();
     return (*staged)->Commit();
   };
   // Only HOME is answered, from the interpreter's own home directory.
