@@ -149,27 +149,12 @@ void FileDecoder::notDos() {
 
 void FileDecoder::Feed(std::string_view piece) {
   d_.size += static_cast<int64_t>(piece.size());
-  while (!piece.empty()) {
-    const size_t nl = piece.find('\n');
-    if (nl == std::string_view::npos) {
-      carry_.append(piece);
-      return;
-    }
-    if (carry_.empty()) {
-      take(piece.substr(0, nl), true);
-    } else {
-      carry_.append(piece.substr(0, nl));
-      take(carry_, true);
-      carry_.clear();
-    }
-    piece.remove_prefix(nl + 1);
-  }
+  lines_.Feed(piece, [this](std::string_view line) { take(line, true); });
 }
 
 DecodedFile FileDecoder::Finish() {
-  d_.noeol = !carry_.empty();
-  if (!carry_.empty()) take(carry_, false);
-  carry_.clear();
+  d_.noeol = !lines_.Rest().empty();
+  if (d_.noeol) take(lines_.Rest(), false);
   // The empty file still has its one empty line.
   if (d_.lines.empty()) d_.lines.emplace_back();
   return std::move(d_);

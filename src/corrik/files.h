@@ -11,6 +11,7 @@
 #include "corrik/text.h"
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
+#include "duzevavad/text/line_splitter.h"
 
 namespace corrik {
 
@@ -44,8 +45,8 @@ class FileDecoder {
   void notDos();
 
   DecodedFile d_;
+  duzevavad::text::LineSplitter lines_;
   duzevavad::text::LineBuilder make_;
-  std::string carry_;  // the start of a line whose end is in a later piece
   bool ended_ = false;  // some line was ended by a line feed
   std::string narrow_;
   std::u32string wide_;

@@ -142,30 +142,15 @@ void FileDecoder::take(std::string_view part, bool ended) {
 }
 
 void FileDecoder::Feed(std::string_view piece) {
-  while (!piece.empty()) {
-    const size_t nl = piece.find('\n');
-    if (nl == std::string_view::npos) {
-      carry_.append(piece);
-      return;
-    }
-    if (carry_.empty()) {
-      take(piece.substr(0, nl), true);
-    } else {
-      carry_.append(piece.substr(0, nl));
-      take(carry_, true);
-      carry_.clear();
-    }
-    piece.remove_prefix(nl + 1);
-  }
+  lines_.Feed(piece, [this](std::string_view line) { take(line, true); });
 }
 
 Decoded FileDecoder::Finish() {
   // A last line feed ends the last line; without one the bytes after the last line feed
   // are a line of their own, and an empty file (or one of only a byte-order mark) is one
   // empty line.
-  d_.fmt.finalNL = ended_ && carry_.empty();
-  if (!carry_.empty() || !ended_) take(carry_, false);
-  carry_.clear();
+  d_.fmt.finalNL = ended_ && lines_.Rest().empty();
+  if (!d_.fmt.finalNL) take(lines_.Rest(), false);
   return std::move(d_);
 }
 

@@ -10,6 +10,7 @@
 
 #include "duzevavad/base/io.h"
 #include "duzevavad/base/result.h"
+#include "duzevavad/text/line_splitter.h"
 #include "quendrix/text.h"
 
 namespace quendrix {
@@ -56,8 +57,8 @@ class FileDecoder {
   void notCrlf();
 
   Decoded d_;
+  duzevavad::text::LineSplitter lines_;
   duzevavad::text::LineBuilder make_;
-  std::string carry_;        // the start of a line whose end is in a later piece
   bool started_ = false;     // the first line is taken (its byte-order mark looked at)
   bool ended_ = false;       // some line was ended by a line feed
   std::u32string wide_;
