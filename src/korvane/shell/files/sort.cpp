@@ -18,6 +18,7 @@
 #include "duzevavad/hollin/file_io.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/files/lines.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -227,7 +228,6 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   if (!readKeys(sh, *line, keys)) return;
 
   std::string text;
-  std::string inputPath;  // the host path of the input file; empty for the command's input
   if (isInput(params[0])) {
     auto in = inputReader(sh);
     if (auto r = readWhole(*in, text, 0); !r) {
@@ -253,7 +253,6 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
       return;
     }
     std::string name = sh.mapper.FullName(file->dir, file->entry);
-    inputPath = file->path;
     auto opened = sh.fs.Open(file->path);
     Result<void> read = opened ? Result<void>() : Result<void>(opened.error());
     if (opened) {
@@ -291,26 +290,14 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   if (!parsed) return openOut("file specification syntax error");
   auto path = sh.mapper.File(*parsed);
   if (!path) return openOut(path.error().Text());
-  // Sorting a file into itself writes beside it and renames into place when the text is
-  // complete, so that a write that fails (a full disk) does not destroy the only copy.
-  const bool own = !inputPath.empty() && sh.fs.SameFile(inputPath, *path);
-  const std::string writePath = own ? *path + ".korvane-sort" : *path;
-  duzevavad::hollin::FileMode perm = 0644;
-  if (own) {
-    if (auto info = sh.fs.Stat(*path)) perm = info->mode & duzevavad::hollin::kModePerm;
-  }
-  auto file = sh.fs.OpenFile(writePath,
-                             duzevavad::hollin::OpenFlag::WriteOnly | duzevavad::hollin::OpenFlag::Create |
-                                 duzevavad::hollin::OpenFlag::Truncate,
-                             perm);
-  if (!file) return openOut(file.error().Text());
-  duzevavad::hollin::FileWriter out(std::move(*file));
-  auto written = writeLines(out, entries, text.data());
-  auto closed = out.Close();
-  if (written && closed && own) closed = sh.fs.Rename(writePath, *path);
-  if (own && (!written || !closed)) (void)sh.fs.Remove(writePath);
+  // The sorted text goes beside the output file and replaces it only when complete, so
+  // that a failed write (a full disk) leaves the old file whole: the input itself, when a
+  // file is sorted into itself.
+  auto staged = Staged::Open(sh, *path, 0644);
+  if (!staged) return openOut(staged.error().Text());
+  auto written = writeLines(**staged, entries, text.data());
+  if (written) written = (*staged)->Commit();
   if (!written) return openOut(written.error().Text());
-  if (!closed) return openOut(closed.error().Text());
   sh.status = status::kNormal;
 }
 

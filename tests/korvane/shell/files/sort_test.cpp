@@ -1,5 +1,6 @@
 // SORT at an interactive terminal asks for a missing output; a key of fixed size pads
-// short lines with zero bytes; a file sorted into itself survives a full disk.
+// short lines with zero bytes; an output file that exists (the input itself, too)
+// survives a full disk.
 #include <gtest/gtest.h>
 
 #include "duzevavad/hollin/testing/fake_files.h"
@@ -57,7 +58,7 @@ TEST(Sort, FixedSizeKeysPadShortLinesWithZeroBytes) {
   EXPECT_EQ(w.out.Text(), std::string("ab\nab\0\nab\1\n", 11));
 }
 
-TEST(Sort, AFileSortedIntoItselfSurvivesAFullDisk) {
+TEST(Sort, AnOutputFileThatExistsSurvivesAFullDisk) {
   testing::FakePlatform base;
   hollin::testing::FlakyFiles disk(base.files);
   disk.writeRoom = 5;
@@ -69,11 +70,16 @@ TEST(Sort, AFileSortedIntoItselfSurvivesAFullDisk) {
   EXPECT_EQ(base.files.Content("/home/bob/work/IN.TXT"), "delta\ncharlie\nbravo\nalpha\n");
   EXPECT_EQ(err.Text(),
             "%SORT-F-OPENOUT, error opening IN.TXT as output\n"
-            "-RMS-E-PRV, write /home/bob/work/IN.TXT.korvane-sort: no space left on device\n");
+            "-RMS-E-PRV, write /home/bob/work/IN.TXT: no space left on device\n");
   auto left = base.files.ReadDir("/home/bob/work");
   ASSERT_TRUE(left);
   EXPECT_EQ(left->size(), 1u);  // no partial file stays beside it
   EXPECT_EQ(sh.status, 0x101C109Cu);
+  // Another output file that exists is not lost either.
+  base.files.AddFile("/home/bob/work/OUT.TXT", "old output\n", 0640);
+  sh.Command("SORT IN.TXT OUT.TXT");
+  EXPECT_EQ(base.files.Content("/home/bob/work/OUT.TXT"), "old output\n");
+  EXPECT_EQ(base.files.ReadDir("/home/bob/work")->size(), 2u);
 
   disk.writeRoom = 1000;
   Shell again(out, err, in, {base.host, base.system, disk, base.procs, false});
