@@ -103,6 +103,29 @@ expect-file: COPY.TXT
 | read only
 exit: 1
 
+=== a replaced file keeps its permission bits, also those the process's mask leaves out of new files
+platforms: linux
+file: A.TXT
+| new
+file: B.TXT
+| old
+mode: 0666
+file: C.TXT
+| c
+mode: 0664
+$ COPY A.TXT B.TXT
+$ SORT A.TXT C.TXT
+$ DIRECTORY/PROTECTION
+
+~ Directory .*
+
+A.TXT;1              (RWD,RWD,R,R)
+B.TXT;1              (RWD,RWD,RWD,RWD)
+C.TXT;1              (RWD,RWD,RWD,R)
+
+Total of 3 files.
+exit: 0
+
 === a target typed in another case than an existing file writes that file
 file: A.TXT
 | alpha

@@ -349,6 +349,9 @@ def run_file(path, binary, wine, update, only):
 
 
 def main():
+    # Every program runs with the usual mask, so that the permission bits of the files it
+    # makes are the same whoever runs the tests.
+    os.umask(0o022)
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--wine", help="emulator that runs the Windows binary")
     parser.add_argument("--helpers", help="directory of test programs put first on the binary's search path")

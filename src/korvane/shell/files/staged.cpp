@@ -48,6 +48,13 @@ Result<std::unique_ptr<Staged>> Staged::Open(Shell& sh, const std::string& targe
     perm = link->mode & hollin::kModePerm;
   }
   if (auto made = staged->makeTemp(perm); !made) return made.error();
+  if (link) {
+    // The bits asked for at creation passed through the process's mask (a file of mode
+    // 666 would become 644): the replacement gets the old file's bits back.
+    if (auto kept = sh.fs.Chmod(staged->temp_, perm); !kept && !kept.error().Is(hollin::ErrNotSupported)) {
+      return staged->tempError(kept.error());
+    }
+  }
   return staged;
 }
 
