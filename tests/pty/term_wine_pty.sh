@@ -31,7 +31,11 @@ fail() {
 
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}'; }
 
-cmd=$(printf 'cd %q && stty -a >stty.before && %q %q; echo "exit=$?"; stty -a >stty.after; exec sleep 600' "$work" "$runner" "$program")
+# Wine's console sets the terminal's modes from another process, so they may come back a
+# moment after the program has ended: the settings are read again, for up to five
+# seconds, until they equal those from before.
+settle='sed 1d stty.before >stty.want; for _ in $(seq 50); do stty -a >stty.now; sed 1d stty.now | cmp -s - stty.want && break; sleep 0.1; done; mv stty.now stty.after'
+cmd=$(printf 'cd %q && stty -a >stty.before && %q %q; echo "exit=$?"; %s; exec sleep 600' "$work" "$runner" "$program" "$settle")
 tm new-session -d -s "$session" -x 80 -y 24 "$cmd"
 # Wine starts slowly the first time; the first key waits for the program to listen.
 poll "the program listens" sh -c "[ \"\$(\"$tmux_bin\" -L \"$server\" display-message -p -t $session '#{alternate_on}')\" = 1 ]"
