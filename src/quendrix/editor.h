@@ -340,6 +340,10 @@ class Editor {
   bool saveTo(std::string_view name);
   bool changedOnDisk(std::string_view name);
   void noteStat(std::string_view name);
+  // Whether a file of that name exists: by its status where the store gives one (a file
+  // that cannot be read, or a pipe whose reading would never end, exists too), else by
+  // reading it.
+  bool exists(std::string_view name);
   std::string describe(const duzevavad::Error& err) const;
   void checkRecovery();
   void offerRecovery();

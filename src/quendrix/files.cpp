@@ -132,7 +132,7 @@ bool Editor::saveAs() {
   }
   std::string path = fileDialog(false);
   if (path.empty()) return false;
-  if (path != file_.name && files_->ReadFile(path)) {
+  if (path != file_.name && exists(path)) {
     if (msgBox("", {"File already exists. Overwrite?"}, {"&Yes", "&No"}) != "yes") return false;
   }
   return saveTo(path);
@@ -174,6 +174,11 @@ bool Editor::saveTo(std::string_view name) {
            {"OK"});
   }
   return true;
+}
+
+bool Editor::exists(std::string_view name) {
+  if (auto* st = dynamic_cast<Stater*>(files_)) return bool(st->Stat(name));
+  return bool(files_->ReadFile(name));
 }
 
 void Editor::noteStat(std::string_view name) {

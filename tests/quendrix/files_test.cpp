@@ -249,6 +249,15 @@ TEST(Files, AnUntitledTextIsSavedUnderTheNameTypedInTheSaveAsDialog) {
   }
 }
 
+// With file status, and b.txt refusing to be read.
+class UnreadableFiles : public StatFiles {
+ public:
+  duzevavad::Result<std::string> ReadFile(std::string_view name) override {
+    if (name == "/home/b.txt") return duzevavad::Error(ErrAccessDenied);
+    return StatFiles::ReadFile(name);
+  }
+};
+
 TEST(Files, SaveAsOntoAnotherExistingFileAsksFirst) {
   struct Case {
     const char* answer;
@@ -270,6 +279,18 @@ TEST(Files, SaveAsOntoAnotherExistingFileAsksFirst) {
     EXPECT_EQ(r.files.files["/home/a.txt"], "a\n");
     EXPECT_EQ(r.ed.Modified(), c.modified);
     EXPECT_EQ(r.ed.FileName(), c.name);
+  }
+  // A file that exists but cannot be read (or would never end, as a pipe) is still asked
+  // about, where the store can tell that it exists.
+  {
+    FileRig<UnreadableFiles> r;
+    r.files.files["/home/a.txt"] = "a\n";
+    r.files.files["/home/b.txt"] = "write only\n";
+    ASSERT_TRUE(r.ed.Open("a.txt"));
+    ASSERT_TRUE(r.Do("x<C-S-s>b.txt<Enter>"));
+    EXPECT_TRUE(r.Shows("File already exists. Overwrite?")) << r.scr.Dump();
+    ASSERT_TRUE(r.Do("n"));
+    EXPECT_EQ(r.files.files["/home/b.txt"], "write only\n");
   }
   // Save As under the text's own name asks nothing.
   FileRig<> r;
