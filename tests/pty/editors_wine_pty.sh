@@ -13,20 +13,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 runner=${KORVANE_WINE_RUN:?KORVANE_WINE_RUN names the Wine runner}
 
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "editors_wine_pty: FAIL: $1" >&2
-  echo "--- pane:" >&2
-  pane >&2 || true
-  echo "--- NOTES.TXT:" >&2
-  cat "$work/NOTES.TXT" >&2 || true
-  echo "---" >&2
-  exit 1
+fail_details() {
+  echo "--- NOTES.TXT:"
+  cat "$work/NOTES.TXT" || true
 }
 
 holds() { [[ $(cat "$work/NOTES.TXT") == "$1" ]]; }

@@ -17,23 +17,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 # The pane stays after the program ends, so that its end can be seen and checked.
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 
-cleanup() {
-  tm kill-session -t le >/dev/null 2>&1 || true
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-
-fail() {
-  echo "lineedit_pty: FAIL: $1" >&2
-  echo "--- pane (cursor at $(cursor)):" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
-
 # The pane without its trailing empty lines ends with want, and the cursor stands on the
 # last of those lines at column x.
 tail_is() {

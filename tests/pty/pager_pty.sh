@@ -21,26 +21,10 @@ printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 for i in $(seq 1 60); do echo "line $i"; done >"$work/LINES.TXT"
 for i in $(seq 1 5); do echo "small $i"; done >"$work/SMALL.TXT"
 
-cleanup() {
-  tm kill-session -t pg >/dev/null 2>&1 || true
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 command() {
   text "$1"
   keys Enter
 }
-
-fail() {
-  echo "pager_pty: FAIL: $1" >&2
-  echo "--- pane (cursor at $(cursor)):" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
 
 # The pane's lines from first to last (0-based, inclusive), one per line.
 rows() { pane | sed -n "$(($1 + 1)),$(($2 + 1))p"; }

@@ -14,20 +14,6 @@ session=qx
 source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 printf 'set -g remain-on-exit on\nset -sg escape-time 0\n' >"$work/tmux.conf"
 
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "quendrix_pty: FAIL: $1" >&2
-  echo "--- pane:" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
 gone() { ! shows "$1"; }
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}'; }
 modes_back() { [[ $(flags) == "0 1 0 0 0" ]]; }

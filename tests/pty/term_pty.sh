@@ -16,20 +16,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 program=$korvane
 
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "term_pty: FAIL: $1" >&2
-  echo "--- pane:" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag} #{mouse_sgr_flag}'; }
 
 # start: runs the program in a fresh pane, its process id in $work/pid, with the terminal

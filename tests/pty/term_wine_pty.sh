@@ -15,20 +15,6 @@ printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 program=$korvane
 runner=${KORVANE_WINE_RUN:?KORVANE_WINE_RUN names the Wine runner}
 
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "term_wine_pty: FAIL: $1" >&2
-  echo "--- pane:" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
 flags() { tm display-message -p -t "$session" '#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} #{keypad_flag} #{mouse_any_flag}'; }
 
 # Wine's console sets the terminal's modes from another process, so they may come back a

@@ -14,20 +14,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/tmux_lib.sh" "$@"
 printf 'set -g remain-on-exit on\n' >"$work/tmux.conf"
 printf 'alpha\nbeta\ngamma\n' >"$work/NOTES.TXT"
 
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "vi_keys_pty: FAIL: $1" >&2
-  echo "--- pane (cursor at $(cursor)):" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
 command() {
   text "$1"
   keys Enter

@@ -17,20 +17,6 @@ for i in $(seq 1 200); do echo "line $i of a file larger than the limit"; done >
 cp "$work/BIG.TXT" "$work/big.orig"
 printf '$ AGAIN:\n$ GOTO AGAIN\n' >"$work/LOOP.COM"
 
-cleanup() {
-  tm kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "vi_pty: FAIL: $1" >&2
-  echo "--- pane (cursor at $(cursor)):" >&2
-  pane >&2 || true
-  echo "---" >&2
-  exit 1
-}
-
 command() {
   text "$1"
   keys Enter
