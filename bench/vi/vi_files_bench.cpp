@@ -43,9 +43,7 @@ class HostFiles final : public corrik::Files {
   }
   // Read and written a megabyte at a time, as the VI command's files are.
   duzevavad::Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) override {
-    auto file = fs_.Open(name);
-    if (!file) return file.error();
-    return hollin::ReadPieces(**file, take);
+    return fs_.ReadPieces(name, take);
   }
   duzevavad::Result<std::string> WritePieces(std::string_view name, const duzevavad::WriterFill& fill) override {
     std::string temp = std::string(name) + ".part";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/paths.h"
 
 namespace duzevavad::hollin {
@@ -36,25 +37,24 @@ Result<std::unique_ptr<File>> Fsys::OpenFile(std::string_view path, OpenFlag fla
 }
 
 Result<std::string> Fsys::ReadFile(std::string_view path) {
+  std::string data;
+  // Room for the whole file when its size is known, so that a big file is not copied as
+  // the text grows; a file that grows meanwhile is still read to its end.
+  if (auto info = Stat(path); info && info->size > 0) data.reserve(static_cast<size_t>(info->size));
+  auto read = ReadPieces(path, [&](std::string_view piece) -> Result<void> {
+    data.append(piece);
+    return {};
+  });
+  if (!read) return read.error();
+  return data;
+}
+
+Result<void> Fsys::ReadPieces(std::string_view path, const PieceTaker& take) {
   auto file = Open(path);
   if (!file) return file.error();
-  std::string data;
-  constexpr size_t kChunk = 64 * 1024;
-  // Room for the whole file and the read that finds its end, when its size is known, so
-  // that a big file is not copied as the text grows; a file that grows meanwhile is still
-  // read to its end.
-  if (auto info = Stat(path); info && info->size > 0) data.reserve(static_cast<size_t>(info->size) + kChunk);
-  for (;;) {
-    size_t have = data.size();
-    size_t chunk = std::max(kChunk, data.capacity() - have);
-    data.resize(have + chunk);
-    auto n = (*file)->Read(data.data() + have, chunk);
-    if (!n) return n.error();
-    data.resize(have + *n);
-    if (*n == 0) break;
-  }
-  (void)(*file)->Close();
-  return data;
+  auto read = hollin::ReadPieces(**file, take);
+  (void)(*file)->Close();  // nothing was written: a failing close loses nothing
+  return read;
 }
 
 Result<void> Fsys::WriteFile(std::string_view path, std::string_view data, FileMode perm) {

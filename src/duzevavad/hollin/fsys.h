@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "duzevavad/base/io.h"
 #include "duzevavad/hollin/files.h"
 
 namespace duzevavad::hollin {
@@ -35,6 +36,9 @@ class Fsys {
   Result<std::unique_ptr<File>> OpenFile(std::string_view path, OpenFlag flags, FileMode perm);
   // The whole file; the error of opening or reading.
   Result<std::string> ReadFile(std::string_view path);
+  // The file handed to take a megabyte at a time, so that a big file is never held
+  // whole; the error of opening or reading, or take's.
+  Result<void> ReadPieces(std::string_view path, const PieceTaker& take);
   // Replaces the file's content with data, making the file with perm when missing; the
   // error of opening or writing, else of closing.
   Result<void> WriteFile(std::string_view path, std::string_view data, FileMode perm);

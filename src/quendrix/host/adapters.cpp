@@ -3,7 +3,6 @@
 
 #include <chrono>
 
-#include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/fsys.h"
 #include "duzevavad/hollin/paths.h"
 #include "duzevavad/hollin/replace.h"
@@ -23,29 +22,6 @@ hollin::Fsys plain(hollin::Files& files) {
 
 std::string join(std::string_view dir, std::string_view name) {
   return hollin::CleanSlashPath(std::string(dir) + "/" + std::string(name));
-}
-
-// The whole file, read in one piece when its size is known.
-Result<std::string> readAll(hollin::Files& files, const std::string& path) {
-  auto file = files.OpenFile(path, hollin::OpenFlag::ReadOnly, 0);
-  if (!file) return file.error();
-  std::string data;
-  size_t want = 1 << 16;
-  if (auto info = files.Stat(path); info && info->size > 0) want = static_cast<size_t>(info->size) + 1;
-  for (;;) {
-    size_t have = data.size();
-    if (data.capacity() - have < want / 2 || data.capacity() == 0) data.reserve(have + want);
-    data.resize(data.capacity());
-    auto n = (*file)->Read(data.data() + have, data.size() - have);
-    if (!n) {
-      (void)(*file)->Close();
-      return n.error();
-    }
-    data.resize(have + *n);
-    if (*n == 0) break;
-  }
-  (void)(*file)->Close();
-  return data;
 }
 
 }  // namespace
@@ -96,7 +72,7 @@ std::vector<FileEntry> EditFiles::ReadDir(std::string_view d, Result<void>& err)
 Result<std::string> EditFiles::ReadFile(std::string_view n) {
   auto p = storePath(n);
   if (!p) return EditorError(p.error());
-  auto data = readAll(files_, *p);
+  auto data = plain(files_).ReadFile(*p);
   if (!data) return EditorError(data.error());
   return data;
 }
@@ -104,12 +80,8 @@ Result<std::string> EditFiles::ReadFile(std::string_view n) {
 Result<void> EditFiles::ReadPieces(std::string_view n, const duzevavad::PieceTaker& take) {
   auto p = storePath(n);
   if (!p) return EditorError(p.error());
-  auto file = files_.OpenFile(*p, hollin::OpenFlag::ReadOnly, 0);
-  if (!file) return EditorError(file.error());
-  auto read = hollin::ReadPieces(**file, take);
-  auto closed = (*file)->Close();
+  auto read = plain(files_).ReadPieces(*p, take);
   if (!read) return EditorError(read.error());
-  if (!closed) return EditorError(closed.error());
   return {};
 }
 
@@ -134,7 +106,7 @@ Result<FileStat> EditFiles::Stat(std::string_view n) {
 }
 
 Result<std::string> EditConfig::Load() {
-  auto data = readAll(files_, name_);
+  auto data = plain(files_).ReadFile(name_);
   if (!data) return EditorError(data.error());
   return data;
 }

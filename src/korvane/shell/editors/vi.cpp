@@ -9,7 +9,6 @@
 #include "corrik/console.h"
 #include "corrik/editor.h"
 #include "duzevavad/base/format.h"
-#include "duzevavad/hollin/file_io.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/editors/vi.h"
 #include "korvane/shell/files/staged.h"
@@ -49,13 +48,9 @@ class ViFiles final : public corrik::Files {
   Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) override {
     auto path = hostPath(name);
     if (!path) return path.error();
-    auto file = sh_.fs.Open(*path);
-    if (!file && file.error().Is(hollin::ErrNotExist)) return Error(corrik::kNoSuchFile, file.error().Text());
-    if (!file) return file.error();
-    auto read = hollin::ReadPieces(**file, take);
-    auto closed = (*file)->Close();
-    if (!read) return read;
-    return closed;
+    auto read = sh_.fs.ReadPieces(*path, take);
+    if (!read && read.error().Is(hollin::ErrNotExist)) return Error(corrik::kNoSuchFile, read.error().Text());
+    return read;
   }
 
   Result<corrik::FileInfo> Stat(std::string_view name) override {
