@@ -162,16 +162,40 @@ $ SEARCH/EXACT U.TXT "école"
 %SEARCH-I-NOMATCHES, no strings matched
 exit: 0
 
-=== a line longer than 16 MiB ends the reading of its file
+=== a line longer than 16 MiB ends the reading of its file with READERR, a warning
 file: LONG.TXT
 | apple before
 |* 16777217 x
 | apple after
-$ SEARCH LONG.TXT apple
+file: SHORT.TXT
+| apple three
+file: FIND.COM
+| $ SEARCH LONG.TXT,SHORT.TXT apple
+| $ WRITE SYS$OUTPUT $STATUS
+| $ SEARCH LONG.TXT pear
+| $ WRITE SYS$OUTPUT $STATUS
+$ @FIND
+
+******************************
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]LONG\.TXT;1
+
 apple before
+~ %SEARCH-W-READERR, error reading (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]LONG\.TXT;1
+-RMS-E-RTB, record longer than 16777216 bytes, too large for user's buffer
+
+******************************
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]SHORT\.TXT;1
+
+apple three
+%X18D78040
+~ %SEARCH-W-READERR, error reading (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]LONG\.TXT;1
+-RMS-E-RTB, record longer than 16777216 bytes, too large for user's buffer
+%X18D78040
 $ PIPE TYPE LONG.TXT | SEARCH SYS$PIPE apple
 apple before
-exit: 0
+%SEARCH-W-READERR, error reading SYS$INPUT
+-RMS-E-RTB, record longer than 16777216 bytes, too large for user's buffer
+exit: 1
 
 === a line of exactly 16 MiB is read, and the lines after it
 file: LONG.TXT

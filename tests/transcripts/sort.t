@@ -159,6 +159,33 @@ a
 b
 exit: 0
 
+=== a line longer than 16 MiB stops the sort with READERR before anything is written
+file: IN.TXT
+| b
+|* 16777217 x
+| a
+file: SORTIT.COM
+| $ SET NOON
+| $ SORT IN.TXT IN.TXT
+| $ WRITE SYS$OUTPUT $STATUS
+| $ SORT SYS$INPUT TT
+| b
+| a
+| $ PIPE TYPE IN.TXT | SORT SYS$PIPE TT
+$ @SORTIT
+~ %SORT-F-READERR, error reading (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]IN\.TXT;1
+-RMS-E-RTB, record longer than 16777216 bytes, too large for user's buffer
+%X101C109C
+a
+b
+%SORT-F-READERR, error reading SYS$INPUT
+-RMS-E-RTB, record longer than 16777216 bytes, too large for user's buffer
+expect-file: IN.TXT
+| b
+|* 16777217 x
+| a
+exit: 4
+
 === Windows line ends are removed; a last line without a line end counts
 file: IN.TXT
 |= b\r

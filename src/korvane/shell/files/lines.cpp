@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "duzevavad/base/format.h"
+
 namespace korvane::shell {
 namespace {
 
@@ -20,6 +22,10 @@ class Borrowed final : public duzevavad::Reader, public duzevavad::LendingReader
 };
 
 }  // namespace
+
+std::string tooLongLine() {
+  return duzevavad::Format("-RMS-E-RTB, record longer than %zu bytes, too large for user's buffer", kMaxTextLine);
+}
 
 LineBlocks::LineBlocks(duzevavad::Reader& in, size_t chunk)
     : in_(in), lender_(dynamic_cast<duzevavad::LendingReader*>(&in)), chunk_(chunk), buf_(new char[chunk]),

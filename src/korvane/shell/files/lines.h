@@ -15,8 +15,12 @@ namespace korvane::shell {
 
 // The longest line SEARCH, SORT and DIFFERENCES take (longer than the 1 MiB of READ and
 // procedure lines: these commands hold only a block of lines at a time); a longer one ends
-// the reading of its text.
+// the reading of its text, and the command says so (tooLongLine).
 inline constexpr size_t kMaxTextLine = 16 * 1024 * 1024;
+
+// The second line of the message of a command that met a line longer than kMaxTextLine,
+// in the form READ gives for a record too large for its buffer.
+std::string tooLongLine();
 
 // Cuts a reader's text into blocks of whole lines. A reader that lends its bytes (a PIPE
 // buffer) has its blocks handed out where they lie; only a line that runs from one lent

@@ -33,6 +33,8 @@ constexpr size_t npos = std::string_view::npos;
 
 // No line matched: informational.
 constexpr uint32_t kNoMatches = 0x08D78053;
+// A source could not be read to its end: a warning, shown.
+constexpr uint32_t kReadError = 0x18D78040;
 
 inline unsigned char byteAt(const char* p) { return static_cast<unsigned char>(*p); }
 
@@ -187,7 +189,9 @@ class Searcher {
   }
 
   // Searches one source's text; name heads its matches when several sources are searched.
-  void source(duzevavad::Reader& in, std::string_view name, bool several) {
+  // False when the source could not be read to its end (a read error, or a line longer
+  // than kMaxTextLine), which has been reported.
+  bool source(duzevavad::Reader& in, std::string_view name, bool several) {
     name_ = name;
     several_ = several;
     sourceMatched_ = false;
@@ -196,20 +200,37 @@ class Searcher {
     for (;;) {
       if (sh_.interrupted.load()) break;
       auto block = blocks.Next();
-      if (!block || block->empty()) break;
+      if (!block || block->empty()) {
+        flush();
+        if (!block) return readError("-RMS-E-PRV, " + block.error().Text());
+        if (blocks.TooLong()) return readError(tooLongLine());
+        break;
+      }
       counted_ = block->data();
       run(*block);
       if (numbers_) lineNo_ += std::count(counted_, block->data() + block->size(), '\n');
-      if (!out_.empty()) {
-        if (!sh_.Out->Write(out_)) break;
-        out_.clear();
-      }
+      if (!flush()) break;
     }
+    flush();
+    return true;
   }
 
   bool matched() const { return anyMatch_; }
 
  private:
+  // Writes the matches gathered so far; false when the output failed.
+  bool flush() {
+    if (out_.empty()) return true;
+    bool ok = static_cast<bool>(sh_.Out->Write(out_));
+    out_.clear();
+    return ok;
+  }
+
+  bool readError(const std::string& cause) {
+    sh_.report(kReadError, {"%SEARCH-W-READERR, error reading " + std::string(name_), cause});
+    return false;
+  }
+
   void run(std::string_view block) {
     if (everyLine_) {
       forEachLine(block, [&](std::string_view line) {
@@ -398,19 +419,22 @@ void cmdSearch(Shell& sh, const cli::Line* line, std::string_view) {
   const bool all = match != nullptr && cli::Upper(match->value).substr(0, 3) == "AND";
   Searcher searcher(sh, cli::SplitList(joined), line->Has("EXACT"), all, line->Has("NUMBERS"));
 
+  // A source that could not be read to its end keeps its warning as the status: what was
+  // not read cannot be said to hold no match.
+  bool unread = false;
   for (const Source& src : sources) {
     if (sh.interrupted.load()) break;
     if (src.path.empty()) {
       auto in = inputReader(sh);
-      searcher.source(*in, src.name, false);
+      unread = !searcher.source(*in, src.name, false) || unread;
       continue;
     }
     auto file = sh.fs.Open(src.path);
     if (!file) continue;
     duzevavad::hollin::FileReader in(std::move(*file));
-    searcher.source(in, src.name, sources.size() > 1);
+    unread = !searcher.source(in, src.name, sources.size() > 1) || unread;
   }
-  if (sources.empty()) return;
+  if (sources.empty() || unread) return;
   if (!searcher.matched()) {
     sh.report(kNoMatches, {"%SEARCH-I-NOMATCHES, no strings matched"});
     return;

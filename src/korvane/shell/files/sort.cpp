@@ -28,7 +28,7 @@ using duzevavad::Result;
 
 constexpr uint32_t kKeyword = 0x00038080;   // IVKEYW of a /KEY keyword
 constexpr uint32_t kKeyLen = 0x101C80AA;    // KEY_LEN
-constexpr uint32_t kOpenFail = 0x101C109C;  // OPENIN, OPENOUT
+constexpr uint32_t kOpenFail = 0x101C109C;  // OPENIN, OPENOUT, READERR
 
 // Below this many lines one thread sorts alone: starting another costs more than it saves.
 constexpr size_t kParallelLines = 1 << 15;
@@ -182,17 +182,16 @@ bool readKeys(Shell& sh, const cli::Line& line, std::vector<SortKey>& keys) {
 }
 
 // The lines of the text: cut at line feeds, carriage returns at their ends removed, a
-// last line without a line feed counted; a line longer than kMaxTextLine ends the text.
-std::vector<Entry> index(const std::string& text, const SortKey& first) {
-  std::vector<Entry> entries;
+// last line without a line feed counted. False at a line longer than kMaxTextLine, which
+// an entry cannot hold: the text cannot be sorted.
+bool index(const std::string& text, const SortKey& first, std::vector<Entry>& entries) {
   entries.reserve(text.size() / 32 + 16);
-  forEachLine(text, [&](std::string_view line) {
+  return forEachLine(text, [&](std::string_view line) {
     if (line.size() > kMaxTextLine) return false;
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     entries.push_back(Entry::Of(prefixOf(first, line), static_cast<size_t>(line.data() - text.data()), line.size()));
     return true;
   });
-  return entries;
 }
 
 // Writes the lines, each followed by a line feed, through a buffer of its own.
@@ -228,6 +227,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   if (!readKeys(sh, *line, keys)) return;
 
   std::string text;
+  std::string inputName = "SYS$INPUT";
   if (isInput(params[0])) {
     auto in = inputReader(sh);
     if (auto r = readWhole(*in, text, 0); !r) {
@@ -253,6 +253,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
       return;
     }
     std::string name = sh.mapper.FullName(file->dir, file->entry);
+    inputName = name;
     auto opened = sh.fs.Open(file->path);
     Result<void> read = opened ? Result<void>() : Result<void>(opened.error());
     if (opened) {
@@ -267,7 +268,13 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
     }
   }
 
-  std::vector<Entry> entries = index(text, keys[0]);
+  // A line too long to sort stops the command before anything is written: a file sorted
+  // into itself is left as it was.
+  std::vector<Entry> entries;
+  if (!index(text, keys[0], entries)) {
+    sh.report(kOpenFail, {"%SORT-F-READERR, error reading " + inputName, tooLongLine()});
+    return;
+  }
   Order order(keys, text.data());
   sortEntries(entries, order);
   const cli::Qual* dups = line->Find("DUPLICATES");
