@@ -325,6 +325,32 @@ $ DIRECTORY
 %DIRECT-W-NOFILES, no files found
 exit: 1
 
+=== a version that does not exist names no file: only version 1 (or none, 0, a wildcard) is there
+file: OUT.TMP
+| kept
+file: CLEAN.COM
+| $ SET NOON
+| $ WRITE SYS$OUTPUT "[", F$SEARCH("OUT.TMP;2"), "] [", F$SEARCH("OUT.TMP;-1"), "]"
+| $ DELETE OUT.TMP;2
+| $ DELETE OUT.TMP;-1
+| $ TYPE OUT.TMP;2
+| $ WRITE SYS$OUTPUT F$PARSE(F$SEARCH("OUT.TMP;1"),,,"NAME"), F$PARSE(F$SEARCH("OUT.TMP;0"),,,"TYPE")
+| $ TYPE OUT.TMP;%
+| $ DELETE OUT.TMP;1
+| $ WRITE SYS$OUTPUT "[", F$SEARCH("OUT.TMP;*"), "]"
+$ @CLEAN
+[] []
+~ %DELETE-W-SEARCHFAIL, error searching for (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]OUT\.TMP;2
+-RMS-E-FNF, file not found
+~ %DELETE-W-SEARCHFAIL, error searching for (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]OUT\.TMP;-1
+-RMS-E-FNF, file not found
+~ %TYPE-W-SEARCHFAIL, error searching for (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]OUT\.TMP;2
+-RMS-E-FNF, file not found
+OUT.TMP
+kept
+[]
+exit: 0
+
 === DELETE parameter errors; DELETE/SYMBOL still deletes symbols
 $ SET NOON
 $ DELETE

@@ -387,6 +387,16 @@ std::vector<Found> pickVersions(std::vector<Found> list, const Spec& spec) {
   return kept;
 }
 
+// Without versions every file is version 1, its only and newest version: whether the
+// specification's version names it (none, an empty one, 0, 1, or a wildcard that 1
+// matches). Any other version names a file that does not exist.
+bool namesVersionOne(const Spec& spec) {
+  if (!spec.hasVersion || spec.version.empty()) return true;
+  if (hasWildChar(spec.version)) return Wild(spec.version, "1");
+  long number = 0;
+  return versionNumber(spec.version, number) && (number == 0 || number == 1);
+}
+
 // The files of a directory whose name without the version suffix equals name ignoring
 // case, sorted by sortVersions. A listing error gives none.
 std::vector<Found> versionsOf(const Mapper& m, const std::string& dir, std::string_view name) {
@@ -559,7 +569,9 @@ Result<void> Mapper::FindEach(const Spec& spec, const FoundEach& each, std::vect
       std::string stripped(name);
       found.push_back(Found{dir, std::move(e), std::move(path), std::move(stripped), version});
     }
-    if (!versions) {
+    if (!versions && !namesVersionOne(spec)) {
+      found.clear();
+    } else if (!versions) {
       if (!inUpperOrder(found)) {
         sortByKey(
             found, 0, [](const Found& f) { return Upper(f.entry.name); },

@@ -529,6 +529,26 @@ TEST(Mapper, EntryNames) {
   }
 }
 
+TEST(Mapper, WithoutVersionsOnlyVersionOneNamesAFile) {
+  FakeDisk disk(S, {"/w/OUT.TMP", "/w/sub/"});
+  Mapper m = disk.MakeMapper("/w");
+  struct Case {
+    std::string_view spec;
+    size_t want;
+  };
+  constexpr Case kCases[] = {
+      {"OUT.TMP", 1},    {"OUT.TMP;", 1},   {"OUT.TMP;0", 1},  {"OUT.TMP;1", 1},   {"OUT.TMP;*", 1},
+      {"OUT.TMP;%", 1},  {"OUT.TMP;-0", 1}, {"*.*;1", 2},      {"OUT.TMP;2", 0},   {"OUT.TMP;-1", 0},
+      {"OUT.TMP;2*", 0}, {"OUT.TMP;x", 0},  {"SUB.DIR;2", 0},  {"SUB.DIR;1", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.spec);
+    auto got = m.Find(*Parse(c.spec));
+    ASSERT_TRUE(got.has_value()) << got.error().Text();
+    EXPECT_EQ(got->size(), c.want);
+  }
+}
+
 TEST(Mapper, Versions) {
   FakeDisk disk(S, {
                        "/v/a.txt",
