@@ -13,6 +13,7 @@
 
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/lines.h"
 #include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
@@ -66,10 +67,11 @@ struct CopyError {
 // interruption whichever side waited.
 Side sideOf(const Error& err, Side side) { return err.Is(hollin::ErrInterrupted) ? Side::Interrupted : side; }
 
-// Streams the rest of an open source into a function that takes each chunk. The bytes
-// moved, or which side failed with its error. Ctrl-C stops it as Interrupted.
-template <typename Put>
-Result<int64_t> pump(Shell& sh, hollin::File& in, char* buf, Put put, std::optional<CopyError>& failed) {
+// Streams the rest of an open source (a file, or the command's own input) into a
+// function that takes each chunk. The bytes moved, or which side failed with its error.
+// Ctrl-C stops it as Interrupted.
+template <typename Source, typename Put>
+Result<int64_t> pump(Shell& sh, Source& in, char* buf, Put put, std::optional<CopyError>& failed) {
   int64_t bytes = 0;
   for (;;) {
     if (sh.interrupted.load()) {
@@ -305,11 +307,45 @@ bool renamesOntoItself(Shell& sh, const std::string& source, const std::string& 
   return isLink || source == target || spec::Upper(source) != spec::Upper(target);
 }
 
+// COPY SYS$INPUT file: the command's own input (the data lines that follow in a
+// procedure) becomes the file, named by the output alone.
+void copyInput(Shell& sh, const spec::Spec& output, bool log) {
+  auto in = inputReader(sh);
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  std::optional<CopyError> failed;
+  if (output.device == "NL") {
+    (void)pump(sh, *in, buf.get(), [](std::string_view) -> Result<void> { return {}; }, failed);
+    sh.status = failed && failed->side == Side::Interrupted ? status::kAbort : status::kNormal;
+    return;
+  }
+  auto dir = sh.mapper.Dir(output);
+  if (!dir) {
+    sh.report(status::kBadDevice, {"%COPY-E-OPENOUT, error opening " + sh.fullSpec(output) + " as output", kDev});
+    return;
+  }
+  OutputDir out(sh, *dir);
+  const spec::Found source{*dir, {"SYS$INPUT", false, false}, {}, "SYS$INPUT", 1};
+  Target t = targetOf(sh, out, output, source, {});
+  auto staged = Staged::Open(sh, t.path, 0644);
+  if (!staged) return reportCopy(sh, "COPY", {Side::Target, staged.error()}, "SYS$INPUT", t.display);
+  auto moved = pump(sh, *in, buf.get(), [&](std::string_view d) { return (*staged)->Write(d); }, failed);
+  if (moved) {
+    if (auto done = (*staged)->Commit(); !done) failed = CopyError{Side::Target, done.error()};
+  }
+  if (failed) return reportCopy(sh, "COPY", *failed, "SYS$INPUT", t.display);
+  if (log) {
+    sh.write(Format("%%COPY-S-COPIED, SYS$INPUT copied to %s %s\n", t.display.c_str(),
+                    sh.blocksNote(hollin::Blocks(*moved, false)).c_str()));
+  }
+  sh.status = status::kNormal;
+}
+
 void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
   const std::string_view verb = rename ? "RENAME" : "COPY";
   auto ops = operands(sh, line, verb);
   if (!ops) return;
   const bool log = line.Has("LOG");
+  if (!rename && line.params.size() == 2 && isInput(line.params[0])) return copyInput(sh, ops->output, log);
 
   std::vector<spec::Found> files;
   for (const spec::Spec& s : ops->inputs) {
@@ -405,8 +441,12 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
   if (!ops) return;
   const bool log = line->Has("LOG");
 
+  // APPEND SYS$INPUT file adds the command's own input (the data lines that follow in a
+  // procedure).
+  const bool fromInput = line->params.size() == 2 && isInput(line->params[0]);
   std::vector<spec::Found> files;
   for (const spec::Spec& s : ops->inputs) {
+    if (fromInput) break;
     auto found = sh.mapper.Find(s);
     size_t before = files.size();
     if (found) {
@@ -420,6 +460,7 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
       return;
     }
   }
+  std::unique_ptr<duzevavad::Reader> input = fromInput ? inputReader(sh) : nullptr;
 
   const spec::Spec& output = ops->output;
   auto path = sh.mapper.File(output);
@@ -468,28 +509,31 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
   };
 
   std::unique_ptr<char[]> buf(new char[kChunk]);
-  for (size_t i = 0; i < files.size(); ++i) {
-    const spec::Found& f = files[i];
-    const std::string name = sh.mapper.FullName(f.dir, f.entry);
-    auto in = sh.fs.Open(f.path);
-    if (!in) {
-      undo("%APPEND-E-OPENIN, error opening " + name + " as input", prv(in.error()), status::kPrivilege);
-      return;
-    }
+  const size_t count = fromInput ? 1 : files.size();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string name = fromInput ? "SYS$INPUT" : sh.mapper.FullName(files[i].dir, files[i].entry);
     int64_t records = 0;
     bool endsLine = true;
     std::optional<CopyError> failed;
-    auto moved = pump(
-        sh, **in, buf.get(),
-        [&](std::string_view d) -> Result<void> {
-          records += std::count(d.begin(), d.end(), '\n');
-          endsLine = d.back() == '\n';
-          auto n = out->Write(d);
-          if (!n) return n.error();
-          return {};
-        },
-        failed);
-    (void)(*in)->Close();
+    auto put = [&](std::string_view d) -> Result<void> {
+      records += std::count(d.begin(), d.end(), '\n');
+      endsLine = d.back() == '\n';
+      auto n = out->Write(d);
+      if (!n) return n.error();
+      return {};
+    };
+    Result<int64_t> moved = int64_t{0};
+    if (fromInput) {
+      moved = pump(sh, *input, buf.get(), put, failed);
+    } else {
+      auto in = sh.fs.Open(files[i].path);
+      if (!in) {
+        undo("%APPEND-E-OPENIN, error opening " + name + " as input", prv(in.error()), status::kPrivilege);
+        return;
+      }
+      moved = pump(sh, **in, buf.get(), put, failed);
+      (void)(*in)->Close();
+    }
     int64_t bytes = moved ? *moved : 0;
     if (moved && !endsLine) {
       if (auto n = out->Write("\n"); !n) {

@@ -152,13 +152,28 @@ duzevavad::Result<void> readWhole(duzevavad::Reader& in, std::string& text, size
   return {};
 }
 
-std::unique_ptr<duzevavad::Reader> inputReader(Shell& sh) {
-  if (sh.pipeIn != nullptr) return std::make_unique<Borrowed>(*sh.pipeIn);
+namespace {
+
+std::string dataText(Shell& sh) {
   std::string text;
   for (auto line = sh.readData(""); line; line = sh.readData("")) {
     text += *line;
     text += '\n';
   }
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<duzevavad::Reader> inputReader(Shell& sh) {
+  if (sh.pipeIn != nullptr) return std::make_unique<Borrowed>(*sh.pipeIn);
+  return std::make_unique<duzevavad::StringReader>(dataText(sh));
+}
+
+std::unique_ptr<duzevavad::Reader> procedureData(Shell& sh) {
+  if (sh.pipeIn != nullptr || !sh.frames.back().lines) return nullptr;
+  std::string text = dataText(sh);
+  if (text.empty()) return nullptr;
   return std::make_unique<duzevavad::StringReader>(std::move(text));
 }
 

@@ -90,4 +90,9 @@ duzevavad::Result<void> readWhole(duzevavad::Reader& in, std::string& text, size
 // followed by a line feed, gathered before the first byte is read.
 std::unique_ptr<duzevavad::Reader> inputReader(Shell& sh);
 
+// The data lines that follow the command in a procedure, each followed by a line feed,
+// as a reader: a host program's standard input. None at level 0 and where no data line
+// follows.
+std::unique_ptr<duzevavad::Reader> procedureData(Shell& sh);
+
 }  // namespace korvane::shell

@@ -10,6 +10,7 @@
 #include "duzevavad/hollin/login_shell.h"
 #include "duzevavad/hollin/paths.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/lines.h"
 #include "korvane/shell/system/authorize.h"
 
 namespace korvane::shell {
@@ -212,9 +213,13 @@ void runProgram(Shell& sh, const std::string& path, const std::vector<std::strin
   cmd.Args.insert(cmd.Args.end(), args.begin(), args.end());
   cmd.Dir = hollin::ShellPath(sh.mapper.defaultDir);
   if (!sh.osHost) cmd.Env = sh.hostEnv;
-  // Input of a PIPE segment is pumped in; otherwise the program has the interpreter's own
-  // standard input, so that a console stays one and no command line is read away.
+  // Input of a PIPE segment is pumped in, and so are the data lines that follow the
+  // command in a procedure (a program's answers); otherwise the program has the
+  // interpreter's own standard input, so that a console stays one and no command line is
+  // read away.
+  std::unique_ptr<duzevavad::Reader> data = procedureData(sh);
   if (sh.pipeIn != nullptr && sh.Stdin != nullptr) cmd.Stdin = hollin::InStream::From(*sh.Stdin);
+  else if (data != nullptr) cmd.Stdin = hollin::InStream::From(*data);
   else cmd.Stdin = hollin::InStream::Inherit();
   cmd.Stdout = sh.Out == sh.hostOut ? hollin::OutStream::Inherit() : hollin::OutStream::To(*sh.Out);
   cmd.Stderr = sh.Err == sh.hostErr ? hollin::OutStream::Inherit() : hollin::OutStream::To(*sh.Err);
