@@ -146,6 +146,7 @@ Shell::Shell(Shell& src, CloneTag)
       Interactive(src.Interactive),
       unitsBlocks(src.unitsBlocks),
       interrupted(src.interrupted),
+      nesting(src.nesting),
       pipeIn(src.pipeIn),
       osHost(src.osHost),
       hostEnv(src.hostEnv),
@@ -335,9 +336,17 @@ CommandParse parseCommand(std::string_view text) {
 
 void Shell::execute(std::string_view text, bool noSymbol) { executeParsed(parseCommand(text), noSymbol, nullptr); }
 
+NestedCommand::NestedCommand(Shell& sh) : sh_(sh) {
+  if (++sh_.nesting > kMaxCommandNesting) {
+    sh_.report(status::kStkovf, {"%DCL-F-STKOVF, commands nested too deeply"});
+  }
+}
+
 void Shell::executeParsed(const CommandParse& c, bool noSymbol, const LineParse* line) {
   std::string_view text = c.text;
   if (text.empty()) return;
+  NestedCommand nested(*this);
+  if (!nested) return;
   if (!userLogicals.empty() && !inUserCommand && usesUserNames(text)) return runWithUserNames(text, noSymbol);
   if (text.front() == '@') return atFile(*this, text.substr(1));
   if (c.assignment) return assign(c.assignment->name, c.assignment->op, c.assignment->value);

@@ -443,6 +443,10 @@ class Shell final : public expr::Env {
   bool unitsBlocks = false;
   // Set by a Ctrl-C. Every copy made by clone shares its source's flag.
   std::atomic<bool>& interrupted = interruptFlag_;
+  // Commands running inside other commands on the stack (IF ... THEN, a symbol verb, PIPE
+  // and its subshells, a procedure run by a PIPE segment). A copy made by clone goes on
+  // counting from its source's depth. See kMaxCommandNesting.
+  int nesting = 0;
   // Set by a command that has already handled its own failure by branching to an
   // /ERROR label: the failing status stays in $STATUS, and ON does not react to it.
   bool failureHandled = false;
@@ -609,6 +613,25 @@ std::string_view trim(std::string_view text);
 inline constexpr size_t kMaxLevels = 33;
 // The most GOSUBs of one level that may wait for their RETURN.
 inline constexpr size_t kMaxGosubs = 32;
+// The deepest that commands may run inside one another (Shell::nesting): far beyond what
+// procedures write, and small enough that the stack of every platform holds it, so that a
+// line of a thousand IF 1 THEN or nested PIPE parentheses is refused (STKOVF) instead of
+// overflowing the stack.
+inline constexpr int kMaxCommandNesting = 64;
+
+// One level of Shell::nesting while it lives. Past kMaxCommandNesting it reports STKOVF
+// and tests false: the command must not run.
+class NestedCommand {
+ public:
+  explicit NestedCommand(Shell& sh);
+  ~NestedCommand() { --sh_.nesting; }
+  NestedCommand(const NestedCommand&) = delete;
+  NestedCommand& operator=(const NestedCommand&) = delete;
+  explicit operator bool() const { return sh_.nesting <= kMaxCommandNesting; }
+
+ private:
+  Shell& sh_;
+};
 
 // True when text (a command without "$" and label) opens an IF block: IF with no command
 // after THEN.

@@ -258,7 +258,9 @@ void runSegment(Shell& caller, Shell& run, std::string_view text, duzevavad::Rea
   std::string_view command = trim(redir->command);
   if (command.size() >= 2 && command.front() == '(' && command.back() == ')') {
     auto sub = run.clone();
-    runSequences(*sub, command.substr(1, command.size() - 2));
+    // Subshells nest on the stack: their depth counts with the commands'.
+    NestedCommand nested(*sub);
+    if (nested) runSequences(*sub, command.substr(1, command.size() - 2));
     run.status = sub->status;
   } else {
     size_t levels = run.frames.size();
