@@ -137,6 +137,12 @@ class Scanner {
       return t;
     }
     if (c == '.') {
+      if (Tok op = operatorWithoutDot(); op != Tok::Other) {
+        t.kind = op;
+        t.text = text_.substr(start, pos_ - start);
+        t.upper = true;
+        return t;
+      }
       size_t close = text_.find('.', pos_);
       if (close != std::string_view::npos) {
         pos_ = close + 1;
@@ -154,6 +160,27 @@ class Scanner {
  private:
   void skipNameChars() {
     while (pos_ < text_.size() && isNameChar(text_[pos_])) ++pos_;
+  }
+
+  // Called after a "." that may open an operator. Procedures write operators without
+  // their closing dot (A .EQ 1, .NOT (X)): the letters after the "." name one when they
+  // end at a blank, at the end or at a character that cannot continue a name, and the
+  // operator is taken with its closing dot when one follows. Anything else (.EQ1, .5)
+  // gives Other and leaves the position where it was.
+  Tok operatorWithoutDot() {
+    size_t end = pos_;
+    while (end < text_.size() && isLetter(text_[end])) ++end;
+    if (end == pos_ || end - pos_ > 3) return Tok::Other;
+    if (end < text_.size() && text_[end] != '.' && isNameChar(text_[end])) return Tok::Other;
+    bool closed = end < text_.size() && text_[end] == '.';
+    std::string_view word = text_.substr(pos_ - 1, end + 1 - pos_);
+    char dotted[6];
+    word.copy(dotted, word.size());
+    dotted[word.size()] = '.';
+    Tok kind = dotKind(std::string_view(dotted, word.size() + 1));
+    if (kind == Tok::Other) return kind;
+    pos_ = closed ? end + 1 : end;
+    return kind;
   }
 
   // Called after the opening quote. Runs to the next lone quote, or to the end of the
@@ -306,8 +333,8 @@ int64_t wrapMul(int64_t a, int64_t b) {
 }
 int64_t wrapNeg(int64_t a) { return wrapSub(0, a); }
 
+// The divisor is not 0: the parser refuses that before it divides.
 int64_t divide(int64_t a, int64_t b) {
-  if (b == 0) return 2147483647;
   if (b == -1) return wrapNeg(a);  // the smallest number divided by -1 would trap
   return a / b;
 }
@@ -344,6 +371,16 @@ bool compare(Tok op, Operand& a, Operand& b) {
     case Tok::Gts: return c > 0;
     default: return c >= 0;
   }
+}
+
+// Whether a lexical function takes a bare symbol name as the name itself: F$TYPE and
+// F$PID, also abbreviated as far as they stay apart from the other functions' names
+// (F$TY, F$PI).
+bool takesName(std::string_view name) {
+  auto abbreviates = [name](std::string_view full, size_t least) {
+    return name.size() >= least && full.starts_with(name);
+  };
+  return abbreviates("F$TYPE", 4) || abbreviates("F$PID", 4);
 }
 
 // Binary operator priorities, lowest first. An operator reads its right operand at its
@@ -428,6 +465,11 @@ class Parser {
     return fail(ErrInvalidExpression, "unexpected " + duzevavad::Quote(text));
   }
 
+  [[gnu::noinline]] bool failDivision() {
+    err_ = Error(ErrDivisionByZero);
+    return false;
+  }
+
   [[gnu::noinline]] bool failExpectedClose(const std::string& name) {
     return fail(ErrInvalidExpression, duzevavad::Format("expected ) in %s", name.c_str()));
   }
@@ -468,6 +510,7 @@ class Parser {
       advance();
       Operand right;
       if (!nested(priority, right)) return false;
+      if (op == Tok::Slash && integerOf(right) == 0) return failDivision();
       apply(op, out, right);
     }
   }
@@ -516,7 +559,7 @@ class Parser {
     std::string name = name_;
     advance();
     std::vector<Operand> values;
-    if ((name == "F$TYPE" || name == "F$PID") && tok_.kind == Tok::Name) {
+    if (takesName(name) && tok_.kind == Tok::Name) {
       if (!nameArgument(name, values)) return false;
     } else if (tok_.kind != Tok::RParen) {
       for (;;) {

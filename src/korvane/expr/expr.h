@@ -23,6 +23,8 @@ namespace korvane::expr {
 inline constexpr duzevavad::ErrorKind ErrInvalidExpression{"invalid expression"};
 // A name that the Env does not know; the detail is the upper-cased name.
 inline constexpr duzevavad::ErrorKind ErrUndefinedSymbol{"undefined symbol"};
+// A "/" whose divisor is 0 (after conversion with Integer).
+inline constexpr duzevavad::ErrorKind ErrDivisionByZero{"division by zero"};
 
 // The deepest nesting Eval accepts. Each open parenthesis (of a group or of a
 // lexical-function call), each prefix "-", "+" or .NOT., and each binary operator still
@@ -87,7 +89,7 @@ class Env {
 // comparisons .EQ. .NE. .LT. .LE. .GT. .GE. (on Integers) and .EQS. .NES. .LTS. .LES.
 // .GTS. .GES. (on Strings, byte order), giving 1 or 0; "+" and "-" (two strings
 // concatenate, or lose the first occurrence of the right one; otherwise Integers); "*"
-// and "/" (division truncates, by 0 gives 2147483647); unary "-" and "+" (always an
+// and "/" (division truncates; a divisor of 0 is an error); unary "-" and "+" (always an
 // integer). Binary operators are left-associative, so A .EQ. B .EQ. C compares the
 // first result with C. Integer arithmetic wraps around in two's complement. Blanks and
 // tabs separate tokens; operator and symbol names take any case. A primary is a number
@@ -96,8 +98,13 @@ class Env {
 // function call F$NAME(args) or a symbol name. An argument left out (F$X(1,)) is passed
 // as an empty string. F$TYPE and F$PID given a bare name pass the name, not its value.
 //
+// The comparison and logical operators may be written without their closing dot where
+// the letters end at a blank or at a character that cannot continue a name (A .EQ 1,
+// .NOT (X)).
+//
 // Errors: ErrInvalidExpression for syntax errors and over-deep nesting;
-// ErrUndefinedSymbol for an unknown symbol; whatever Env::Call returns, unchanged.
+// ErrUndefinedSymbol for an unknown symbol; ErrDivisionByZero; whatever Env::Call
+// returns, unchanged.
 duzevavad::Result<Value> Eval(std::string_view text, Env& env);
 
 // Eval whose result replaces target, for an assignment to a symbol whose value target

@@ -296,6 +296,11 @@ void Shell::exprError(const duzevavad::Error& err, std::string_view text) {
     report(status::kExpsyn, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling"});
     return;
   }
+  if (err.Is(expr::ErrDivisionByZero)) {
+    constexpr uint32_t kDivisionByZero = 0x000381C0;
+    report(kDivisionByZero, {"%DCL-W-DIVBY0, division by zero - check the divisor", tokenLine(cli::Upper(text))});
+    return;
+  }
   report(status::kExpsyn,
          {"%DCL-W-EXPSYN, invalid expression syntax - check operators and operands", tokenLine(cli::Upper(text))});
 }

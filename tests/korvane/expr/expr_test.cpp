@@ -160,11 +160,10 @@ TEST(Eval, Values) {
     std::string_view want;  // as show() prints it
   };
   const Case cases[] = {
-      // Division truncates toward zero; by 0 and by -1 are defined.
+      // Division truncates toward zero; by -1 is defined.
       {"7/2", "int 3"},
       {"-7/2", "int -3"},
       {"7/-2", "int -3"},
-      {"5/0", "int 2147483647"},
       {"1/-1", "int -1"},
       // Strings concatenate and subtract; a number on either side makes it arithmetic.
       {R"("ABC" + "DEF")", R"(str "ABCDEF")"},
@@ -195,6 +194,12 @@ TEST(Eval, Values) {
       {"2 .GE. 3", "int 0"},
       {"1 .eq. 1", "int 1"},
       {"2 .EQ. 2 .EQ. 2", "int 0"},
+      // Operators without their closing dot, as procedures write them.
+      {"1 .EQ 1", "int 1"},
+      {"I5 .GT 0 .and (1 .eq. 1)", "int 1"},
+      {".not 0", "int -1"},
+      {R"(ABC .EQS"ABC")", "int 1"},
+      {"I5 .GE\t5", "int 1"},
       // Logic is bitwise on Integers.
       {".NOT. 0", "int -1"},
       {".NOT. 1", "int -2"},
@@ -253,6 +258,11 @@ TEST(Eval, Errors) {
       {"1 .foo. 2", &ErrInvalidExpression, R"(invalid expression: unexpected ".FOO.")"},
       {"1 + .eq. 2", &ErrInvalidExpression, R"(invalid expression: unexpected ".EQ.")"},
       {"1.5", &ErrInvalidExpression, R"(invalid expression: unexpected ".")"},
+      {"1 .EQ1", &ErrInvalidExpression, R"(invalid expression: unexpected ".")"},
+      {"1 .FOO 2", &ErrInvalidExpression, R"(invalid expression: unexpected ".")"},
+      {"5/0", &ErrDivisionByZero, "division by zero"},
+      {"1 + 10/(I5-5)", &ErrDivisionByZero, "division by zero"},
+      {R"(7/"abc")", &ErrDivisionByZero, "division by zero"},
       {"%Z1", &ErrInvalidExpression, R"(invalid expression: unexpected "%Z1")"},
       {"12ab", &ErrInvalidExpression, R"(invalid expression: unexpected "12ab")"},
       {"%X10000000000000000", &ErrInvalidExpression, R"(invalid expression: unexpected "%X10000000000000000")"},
@@ -298,6 +308,8 @@ TEST(Eval, LexicalCallArguments) {
       {"f$type(x)", {R"(F$TYPE("X"))"}},
       {"F$TYPE ( I5 )", {R"(F$TYPE("I5"))"}},
       {"F$PID(ctx)", {R"(F$PID("CTX"))"}},
+      {"F$TY(x)", {R"(F$TY("X"))"}},
+      {"f$pi(ctx)", {R"(F$PI("CTX"))"}},
       {R"(F$TYPE("x"))", {R"(F$TYPE("x"))"}},
       {"F$TYPE()", {"F$TYPE()"}},
       {"F$LENGTH(I5)", {"F$LENGTH(5)"}},
