@@ -238,6 +238,9 @@ Result<Resolved> resolveDevice(const Mapper& m, const std::string& name, int dep
       return loc->best();
     }
   }
+  // Undefined, SYS$DISK is the device of the default directory; as a device alone it
+  // stands for the default directory itself, as it does in front of a file name.
+  if (name == "SYS$DISK") return Resolved{CleanPath(m.defaultDir, m.Style()), false};
   if (m.windows && name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return Resolved{name + ":\\", true};
   if (!m.windows && name == "ROOT") return Resolved{"/", true};
   return Wrap(ErrNoSuchDevice, name);

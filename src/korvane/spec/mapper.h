@@ -85,7 +85,7 @@ struct Mapper {
   // underscore and one trailing colon do not matter. A logical name whose value is a host
   // path (C:\X, C:, \\srv\share; /x elsewhere) gives that path cleaned; any other value is
   // read as a specification and gives its directory. On Windows A to Z name drive roots;
-  // elsewhere ROOT is "/". At most eleven translations are followed. Fails with
+  // elsewhere ROOT is "/". SYS$DISK, unless translate knows it, is defaultDir. At most eleven translations are followed. Fails with
   // ErrNoSuchDevice wrapped with the name, with "(logical names nest too deep)" after it,
   // or with "is" and the quoted value that does not parse.
   duzevavad::Result<std::string> Device(std::string_view name) const;

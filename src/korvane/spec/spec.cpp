@@ -47,8 +47,10 @@ size_t findLastPlain(std::string_view text, char c) {
   return last;
 }
 
-// directory -> { "-" [ "." ] } [ "." ] [ component { "." component } ] [ "..." ]
-// The text between the brackets. Components are split at dots no caret escapes.
+// directory -> { "-" [ "." ] } [ "." ] [ component { "." component } [ "." ] ] [ "..." ]
+// The text between the brackets. Components are split at dots no caret escapes. A dot
+// after the last component marks the root of a concealed device ([DIR.TOP.], the value
+// of a logical name that other directories are then named below); it adds nothing.
 Result<void> parseDir(std::string_view text, Spec& s) {
   s.hasDir = true;
   if (text.empty()) {
@@ -84,10 +86,32 @@ Result<void> parseDir(std::string_view text, Spec& s) {
     }
     if (dot == npos) break;
     text.remove_prefix(dot + 1);
-    // A dot at the very end leaves an empty last component.
-    if (text.empty()) return Error(ErrInvalidSpec);
   }
   return {};
+}
+
+// The bracketed directory at the start of text, parsed into s; the rest of the text is
+// returned. A root directory may be followed by the directory below it, as the
+// translation of a concealed device shows it: [DIR.TOP.][SUB] is [DIR.TOP.SUB].
+Result<std::string_view> parseBrackets(std::string_view text, Spec& s) {
+  // An escaped closing bracket belongs to a component name.
+  size_t close = findPlain(text, text.front() == '[' ? ']' : '>', 1);
+  if (close == npos) return Error(ErrInvalidSpec);
+  std::string_view inside = text.substr(1, close - 1);
+  if (auto r = parseDir(inside, s); !r) return r.error();
+  text.remove_prefix(close + 1);
+  bool root = inside.size() > 1 && inside.back() == '.' && !inside.ends_with("...");
+  if (!root || text.empty() || (text.front() != '[' && text.front() != '<')) return text;
+  Spec below;
+  close = findPlain(text, text.front() == '[' ? ']' : '>', 1);
+  if (close == npos) return Error(ErrInvalidSpec);
+  if (auto r = parseDir(text.substr(1, close - 1), below); !r) return r.error();
+  if (below.up != 0) return Error(ErrInvalidSpec);
+  s.dir.insert(s.dir.end(), below.dir.begin(), below.dir.end());
+  s.dirPatterns.insert(s.dirPatterns.end(), below.dirPatterns.begin(), below.dirPatterns.end());
+  s.ellipsis = below.ellipsis;
+  text.remove_prefix(close + 1);
+  return text;
 }
 
 }  // namespace
@@ -116,11 +140,9 @@ Result<Spec> Parse(std::string_view text) {
   }
 
   if (!text.empty() && (text.front() == '[' || text.front() == '<')) {
-    // An escaped closing bracket belongs to a component name.
-    size_t close = findPlain(text, text.front() == '[' ? ']' : '>', 1);
-    if (close == npos) return Error(ErrInvalidSpec);
-    if (auto r = parseDir(text.substr(1, close - 1), s); !r) return r.error();
-    text.remove_prefix(close + 1);
+    auto rest = parseBrackets(text, s);
+    if (!rest) return rest.error();
+    text = *rest;
   }
 
   if (size_t semi = findPlain(text, ';'); semi != npos) {

@@ -66,7 +66,9 @@ struct Spec {
 // Parses a file specification; white space around it is ignored. Carets escape the
 // character after them in the name, type and directory components, which are stored
 // unescaped (and in pattern form, see Spec). An escaped bracket is part of a name (A^[B,
-// [X^]Y]). Fails with ErrInvalidSpec when the text holds "::" (wrapped with "nodes are
+// [X^]Y]). A dot after the last directory component marks the root of a concealed device
+// and adds nothing ([DIR.TOP.] is [DIR.TOP]); such a root may be followed by the directory
+// below it ([DIR.TOP.][SUB] is [DIR.TOP.SUB]). Fails with ErrInvalidSpec when the text holds "::" (wrapped with "nodes are
 // not supported"), when the device before the first colon is empty or holds a blank or a
 // bracket, when a directory's closing bracket is missing, when a directory has an empty
 // component ([A..B]), or when the name or type holds a bracket typed without an escape

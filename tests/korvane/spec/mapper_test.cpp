@@ -160,6 +160,8 @@ std::map<std::string, std::string> logicals() {
       {"BAD", "[oops"},
       {"HOME", "/home//bob/./"},
       {"WINPATH", "C:\\x"},
+      {"TOPR", "C:[Work.]"},
+      {"STOP", "ROOT:[home.bob.]"},
   };
   // A chain of eleven names, the last a host path, and one of twelve.
   for (int i = 1; i <= 11; ++i) l["A" + std::to_string(i)] = i < 11 ? "A" + std::to_string(i + 1) + ":" : "C:\\End";
@@ -195,7 +197,10 @@ TEST(Mapper, Device) {
       {W, "ROOT", "no such device: ROOT", true},
       {W, "CC", "no such device: CC", true},
       {W, longName, "no such device: " + longName, true},
+      {W, "SYS$DISK:", "C:\\Work"},
+      {W, "TOPR", "C:\\Work"},
       {S, "root:", "/"},
+      {S, "sys$disk", "/home/bob"},
       {S, "HOME", "/home/bob"},
       {S, "C", "no such device: C", true},
       {S, "WINPATH", "no such device: C", true},
@@ -261,6 +266,11 @@ TEST(Mapper, DirAndFile) {
       {W, "DATA:", "D:\\Data", "D:\\Data"},
       {W, "[.NEW.SUB]x.y", "C:\\Work\\NEW\\SUB", "C:\\Work\\NEW\\SUB\\x.y"},
       {W, "[.sub]" + longName + ".TXT", "C:\\Work\\sub", "C:\\Work\\sub\\" + longName + ".TXT"},
+      // A concealed device's root with directories below it.
+      {W, "TOPR:[SRC]MAIN.C", "C:\\Work\\Src", "C:\\Work\\Src\\main.c"},
+      {W, "TOPR:[000000]notes.txt", "C:\\Work", "C:\\Work\\NOTES.txt"},
+      {W, "C:[WORK.][SUB]", "C:\\Work\\sub", "C:\\Work\\sub"},
+      {S, "STOP:[src]", "/home/bob/src", "/home/bob/src"},
       {S, "[]", "/home/bob", "/home/bob"},
       {S, "[-]", "/home", "/home"},
       {S, "[000000]", "/", "/"},
