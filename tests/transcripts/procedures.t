@@ -26,7 +26,7 @@ $ @NOSUCH
 -RMS-E-FNF, file not found
 $ @
 %DCL-W-INSFPRM, missing command parameters - supply all required parameters
-$ @A B C D E F G H I J
+$ @A B C D E F G H I J K L M N O P Q R
 %DCL-W-MAXPARM, too many parameters - reenter command with fewer parameters
 exit: 1
 

@@ -1,6 +1,8 @@
 // The command-line parser.
 #include "korvane/cli/cli.h"
 
+#include <algorithm>
+
 namespace korvane::cli {
 
 using duzevavad::Error;
@@ -206,6 +208,16 @@ MatchResult Match(std::string_view word, const std::vector<std::string_view>& na
   }
   if (candidates == 1 || (candidates > 1 && w.size() >= 4)) return {std::string(names[first]), true, false, first};
   if (candidates > 1) return {{}, false, true};
+  // A word that runs past a whole name with more name characters is that name (WRITE_,
+  // READONLY, SYMBOLS); the longest such name wins.
+  if (!std::all_of(w.begin(), w.end(), IsNameChar)) return {};
+  size_t longest = names.size();
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string_view n = names[i];
+    if (n.empty() || n.size() >= w.size() || w.compare(0, n.size(), n) != 0) continue;
+    if (longest == names.size() || n.size() > names[longest].size()) longest = i;
+  }
+  if (longest < names.size()) return {std::string(names[longest]), true, false, longest, true};
   return {};
 }
 

@@ -49,11 +49,14 @@ struct MatchResult {
   bool found = false;
   bool ambiguous = false;
   size_t index = 0;  // the matched entry's position in the list, when found
+  bool pastName = false;  // found because the word begins with the whole entry
 };
 
 // The keyword abbreviation rule: an exact entry wins; else the one entry that begins with
 // the word; else, for words of four or more characters, the first such entry in list
-// order; else the word is ambiguous. The word is upper-cased; an empty word matches nothing.
+// order; else the word is ambiguous. A word that no entry begins with but that itself
+// begins with whole entries is the longest of them (READONLY is READ). The word is
+// upper-cased; an empty word matches nothing.
 MatchResult Match(std::string_view word, const std::vector<std::string_view>& names);
 
 struct Unresolved {

@@ -2,6 +2,8 @@
 #include "korvane/session/session.h"
 
 #include "korvane/shell/shell.h"
+#include "korvane/spec/host_path.h"
+#include "korvane/spec/spec.h"
 
 namespace korvane::session {
 namespace {
@@ -45,7 +47,9 @@ std::string_view trimEnd(std::string_view s) {
 // Reads one command line, joining continuation lines that end in "-". The history keeps
 // the joined line in place of the first one. Returns the error of the first read.
 Result<std::string> readCommand(shell::Shell& sh, Reader& reader, lineedit::Editor& editor) {
-  auto first = reader.ReadLine(sh.prompt);
+  // An IF block typed at the prompt and still open is shown as a continuation.
+  bool inBlock = !sh.frames.front().ifs.empty();
+  auto first = reader.ReadLine(inBlock ? "_" + sh.prompt : sh.prompt);
   if (!first) return first;
   std::string line = std::move(*first);
   size_t historySize = editor.History.size();
@@ -62,6 +66,33 @@ Result<std::string> readCommand(shell::Shell& sh, Reader& reader, lineedit::Edit
     editor.History.back() = line;
   }
   return line;
+}
+
+// The host file of the procedure named on the program's command line. A relative host
+// path is taken from the default directory, so that the procedure knows where it lies
+// (F$ENVIRONMENT("PROCEDURE")). After "@" the name may also be a file specification
+// with the type .COM when none is given, as the @ command reads it. A file found neither
+// way is given back as typed, for the message that it cannot be opened.
+std::string procedureFile(shell::Shell& sh, std::string_view name) {
+  bool atFile = name.starts_with('@');
+  if (atFile) name.remove_prefix(1);
+  const spec::PathStyle style = sh.mapper.Style();
+  std::string path(name);
+  if (!path.empty() && !spec::IsSeparator(path.front(), style) && spec::VolumeName(path, style).empty()) {
+    path = spec::JoinPath(sh.mapper.defaultDir, path, style);
+  }
+  auto isFile = [&sh](const std::string& p) {
+    auto info = sh.fs.Stat(p);
+    return info && !info->isDir;
+  };
+  if (isFile(path)) return path;
+  if (atFile) {
+    auto parsed = spec::Parse(name);
+    auto file = parsed ? sh.mapper.File(parsed->hasType ? *parsed : parsed->WithDefaults("", ".COM"))
+                       : duzevavad::Result<std::string>(parsed.error());
+    if (file && isFile(*file)) return *file;
+  }
+  return std::string(name);
 }
 
 }  // namespace
@@ -97,7 +128,7 @@ int Run(Streams io, const Options& opts) {
     return finish(sh.ExitCode());
   }
   if (!opts.Procedure.empty()) {
-    sh.RunProcedure(opts.Procedure, opts.Params);
+    sh.RunProcedure(procedureFile(sh, opts.Procedure), opts.Params);
     return finish(sh.ExitCode());
   }
   if (opts.Login || sh.Interactive) sh.Login();
@@ -105,11 +136,16 @@ int Run(Streams io, const Options& opts) {
     auto line = readCommand(sh, reader, io.editor);
     if (!line) {
       const Error& e = line.error();
+      // End of input, Ctrl-Z and Ctrl-C abandon an IF block typed at the prompt.
       if (e.Is(duzevavad::ErrEndOfInput)) {
+        sh.frames.front().ifs.clear();
         if (sh.Interactive) sh.Command("LOGOUT");
         return finish(sh.ExitCode());
       }
-      if (e.Is(shell::ErrCtrlZ) || e.Is(shell::ErrInterrupt)) continue;
+      if (e.Is(shell::ErrCtrlZ) || e.Is(shell::ErrInterrupt)) {
+        sh.frames.front().ifs.clear();
+        continue;
+      }
       (void)io.out.Flush();
       (void)io.err.Write("korvane: " + e.Text() + "\n");
       return finish(4);

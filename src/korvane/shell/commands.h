@@ -32,6 +32,9 @@ void setDefault(Shell& sh, std::string_view text);
 void showDefault(Shell& sh);
 
 // symbols.cpp
+// A substring (NAME[offset,size] := text) or bit-field (NAME[position,size] = value)
+// assignment.
+void assignRange(Shell& sh, const Assignment& a);
 void cmdDelete(Shell& sh, const cli::Line* line, std::string_view rest);
 void showSymbol(Shell& sh, std::string_view rest);
 
@@ -116,6 +119,9 @@ void mimeUtility(Shell& sh);
 // Mapper's Device. Blanks around it, case, one leading "_" and one trailing ":" do not
 // matter. The Mapper's error when neither knows it.
 duzevavad::Result<std::string> devicePath(Shell& sh, std::string_view name);
+// The name of the disk that holds a host path (C, ROOT): the listed disk with the longest
+// root that contains it, else the device of the path's specification form.
+std::string diskOf(Shell& sh, const std::string& path);
 // The disk names as devices show them ("C:"), in the host's order.
 std::vector<std::string> diskNames(Shell& sh);
 void showDevices(Shell& sh, std::string_view rest);
@@ -151,6 +157,10 @@ std::string dclCpu(std::chrono::nanoseconds time);
 
 // files/directory.cpp
 void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view rest);
+// A copy of the shell's mapper whose walks through directories stop at Ctrl-C: once the
+// interrupt flag is set, every directory it reads fails with hollin::ErrInterrupted. The
+// command checks the flag before it reports what the walk found or missed.
+spec::Mapper stoppableMapper(Shell& sh);
 
 // files/create_delete_purge.cpp
 void cmdCreate(Shell& sh, const cli::Line* line, std::string_view rest);
@@ -162,8 +172,9 @@ void deleteFiles(Shell& sh, const cli::Line& line);
 // files/filespecs.cpp
 // The specifications of parameters that may each be a comma list: every parameter is cut
 // as cli::SplitList cuts a list (but not at a comma escaped as "^,"), empty items are
-// skipped, and each item is parsed. Fails with the first item's parse error
-// (spec::ErrInvalidSpec).
+// skipped, and each item is parsed. Within a list, an item without a device and
+// directory takes them from the item before it (sticky defaults). Fails with the first
+// item's parse error (spec::ErrInvalidSpec).
 duzevavad::Result<std::vector<spec::Spec>> specs(std::span<const std::string> params);
 // Reports a specification that found nothing: "%", facility, "-", severity,
 // "-SEARCHFAIL, error searching for " and its full specification with the typed version;
@@ -196,6 +207,16 @@ void cmdDump(Shell& sh, const cli::Line* line, std::string_view rest);
 // files/set_file_protection.cpp: the text after SET FILE and after SET PROTECTION.
 void setFile(Shell& sh, std::string_view text);
 void setProtection(Shell& sh, std::string_view text);
+// The change a protection list makes (items class:access or class=access): each class
+// given gets exactly its access letters, the others keep their bits.
+struct Protection {
+  duzevavad::hollin::FileMode mask = 0;  // the permission bits of the classes given
+  duzevavad::hollin::FileMode bits = 0;  // the bits those classes get
+  duzevavad::hollin::FileMode applied(duzevavad::hollin::FileMode perm) const { return (perm & ~mask) | bits; }
+};
+// The protection of a /PROTECTION value; reports IVKEYW and gives nothing for a class or
+// access letter it does not know.
+std::optional<Protection> protectionOf(Shell& sh, const std::vector<std::string>& items);
 
 // lexicals/lexicals.cpp
 // Runs the lexical function of that exact (upper-case) name; an unknown name is the

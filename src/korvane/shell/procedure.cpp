@@ -36,9 +36,12 @@ void invalidCall(Shell& sh) {
   sh.report(status::kInvcall, {"%DCL-E-INVCALL, invalid CALL nesting structure or data inconsistency detected"});
 }
 
-// P1 to P8 of a new level: the parameters, empty strings for the missing ones.
+// The most parameters @ and CALL pass: P1 to P16.
+constexpr size_t kMaxParams = 16;
+
+// P1 to P16 of a new level: the parameters, empty strings for the missing ones.
 void setParams(Frame& f, const std::vector<std::string>& params, size_t first) {
-  for (size_t i = 0; i < 8; ++i) {
+  for (size_t i = 0; i < kMaxParams; ++i) {
     size_t at = first + i;
     f.locals.insert_or_assign("P" + std::to_string(i + 1),
                               expr::Value::Str(at < params.size() ? params[at] : std::string()));
@@ -58,6 +61,45 @@ bool evalStatus(Shell& sh, std::string_view text) {
   return true;
 }
 
+// True when text (a line trimmed of blanks and tabs) is a command line: it begins with
+// "$".
+bool isCommandLine(std::string_view text) { return !text.empty() && text.front() == '$'; }
+
+// The command of a "$" line: without the "$", a comment and a label.
+std::string_view commandOf(std::string_view line) {
+  std::string_view text = trim(stripComment(trim(line)));
+  if (!isCommandLine(text)) return {};
+  return splitLabel(trim(text.substr(1))).rest;
+}
+
+// True when a line ends the data of a deck: the line begins with the /DOLLARS marker
+// (letters in any case), or, without a marker, it is an EOD command.
+bool endsDeck(std::string_view line, std::string_view marker) {
+  if (marker.empty()) return cli::Upper(firstWord(commandOf(line))) == "EOD";
+  if (line.size() < marker.size()) return false;
+  return cli::Upper(line.substr(0, marker.size())) == cli::Upper(marker);
+}
+
+// The decks of a procedure's lines: every DECK command line and the line that ends its
+// data.
+std::map<size_t, size_t> findDecks(const std::vector<std::string>& lines) {
+  std::map<size_t, size_t> decks;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SplitWord sw = splitWord(commandOf(lines[i]));
+    VerbLookup verb = lookupVerb(sw.word);
+    if (verb.verb == nullptr || verb.verb->name != "DECK") continue;
+    std::string marker;
+    if (auto line = cli::Parse(sw.rest); line && cli::Resolve(*line, {"DOLLARS"}).name.empty()) {
+      if (const cli::Qual* q = line->Find("DOLLARS"); q != nullptr && !q->neg) marker = q->value;
+    }
+    size_t end = i + 1;
+    while (end < lines.size() && !endsDeck(lines[end], marker)) ++end;
+    decks[i] = end;
+    i = end;
+  }
+  return decks;
+}
+
 }  // namespace
 
 std::vector<long> Procedure::ifsAround(size_t line) const {
@@ -66,6 +108,14 @@ std::vector<long> Procedure::ifsAround(size_t line) const {
     chain.push_back(at);
   }
   return {chain.rbegin(), chain.rend()};
+}
+
+std::optional<std::pair<size_t, size_t>> Procedure::deckAround(size_t line) const {
+  auto it = decks.upper_bound(line);
+  if (it == decks.begin()) return std::nullopt;
+  --it;
+  if (line <= it->first || line > it->second) return std::nullopt;
+  return *it;
 }
 
 const Labels* Frame::labels() const {
@@ -92,7 +142,15 @@ std::vector<std::string> procParams(std::string_view text) {
 }
 
 void joinContinuations(std::vector<std::string>& lines) {
+  // Only a command line continues: a data line that ends in "-" (a linker options line)
+  // is data as it stands, and so is every line of a deck.
+  std::map<size_t, size_t> decks = findDecks(lines);
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (auto deck = decks.find(i); deck != decks.end()) {
+      i = deck->second;
+      continue;
+    }
+    if (!isCommandLine(trim(lines[i]))) continue;
     std::string& joined = lines[i];
     // The comment search goes on where it stopped, with the quote state it had there, so
     // that each byte is looked at once however many lines are joined.
@@ -131,11 +189,12 @@ Procedure readStructure(const std::vector<std::string>& lines) {
   };
   std::vector<Open> open = {{-1, {}}};
   std::string_view pendingName;  // a "$" line that held only a label
+  proc.decks = findDecks(lines);
   for (size_t i = 0; i < lines.size(); ++i) {
     std::vector<long>& ifs = open.back().ifs;
     proc.ifOf[i] = ifs.empty() ? -1 : ifs.back();
     std::string_view text = trim(stripComment(lines[i]));
-    if (text.empty() || text.front() != '$') continue;
+    if (!isCommandLine(text) || (!proc.decks.empty() && proc.deckAround(i))) continue;
     LabelSplit ls = splitLabel(trim(text.substr(1)));
     std::string_view word = firstWord(ls.rest);
     long block = open.back().block;
@@ -207,6 +266,15 @@ void Shell::step() {
     size_t at = f.pc++;
     std::string_view text = trim((*lines)[at]);
     if (text.empty() || text.front() != '$') return;
+    if (!f.proc->decks.empty()) {
+      // A deck that no command read is skipped whole, and so is what is left of one
+      // whose command stopped reading early.
+      if (auto deck = f.proc->decks.find(at); deck != f.proc->decks.end()) {
+        f.pc = deck->second + 1;
+        return;
+      }
+      if (f.proc->deckAround(at)) return;
+    }
     std::unique_ptr<const LineParse>& kept = parses->kept[at];
     LineParse once;
     const LineParse* parse = kept.get();
@@ -305,9 +373,20 @@ Result<std::string> Shell::readData(std::string_view prompt) {
   Frame& f = frames.back();
   if (!f.lines) return readLine(prompt);
   if (f.pc >= f.lines->size()) return Error(duzevavad::ErrEndOfInput);
+  if (!f.proc->decks.empty()) {
+    // After DECK every line is data up to the end of the deck, "$" lines too; the end
+    // marker line is used up with the data.
+    if (f.proc->decks.contains(f.pc)) ++f.pc;
+    if (auto deck = f.proc->deckAround(f.pc)) {
+      if (f.pc < deck->second) return (*f.lines)[f.pc++];
+      f.pc = deck->second + 1;
+      return Error(duzevavad::ErrEndOfInput);
+    }
+  }
+  // Data ends at a line whose first character is "$"; one with blanks before its "$" is
+  // data (a makefile's "        $(CC) $(CFLAGS)").
   const std::string& line = (*f.lines)[f.pc];
-  std::string_view text = trim(line);
-  if (!text.empty() && text.front() == '$') return Error(duzevavad::ErrEndOfInput);
+  if (!line.empty() && line.front() == '$') return Error(duzevavad::ErrEndOfInput);
   ++f.pc;
   return line;
 }
@@ -463,7 +542,9 @@ void cmdStop(Shell& sh, const cli::Line*, std::string_view) {
 
 void cmdOn(Shell& sh, const cli::Line*, std::string_view rest) {
   IfParts parts = splitIf(rest);
-  if (!parts.hasThen || parts.command.empty()) {
+  // THEN followed by a lone "$" sets an empty action: the procedure goes on.
+  bool emptyAction = parts.hasThen && parts.command.empty() && trim(rest).ends_with('$');
+  if (!parts.hasThen || (parts.command.empty() && !emptyAction)) {
     sh.report(status::kSyntax, {"%DCL-W-SYNTAX, ON condition THEN command"});
     return;
   }
@@ -513,7 +594,7 @@ void cmdCall(Shell& sh, const cli::Line*, std::string_view rest) {
   }
   std::vector<std::string> words = procParams(rest);
   if (words.empty()) return insufficient(sh);
-  if (words.size() > 9) return tooMany(sh);
+  if (words.size() > kMaxParams + 1) return tooMany(sh);
 
   Frame& caller = sh.frames.back();
   std::string name = cli::Upper(words[0]);
@@ -613,7 +694,7 @@ void Shell::Login() {
 void atFile(Shell& sh, std::string_view text) {
   std::vector<std::string> words = procParams(trim(text));
   if (words.empty()) return insufficient(sh);
-  if (words.size() > 9) return tooMany(sh);
+  if (words.size() > kMaxParams + 1) return tooMany(sh);
   sh.RunProcedureSpec(words[0], std::vector<std::string>(words.begin() + 1, words.end()));
 }
 

@@ -42,13 +42,19 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 }  // namespace
 
-// label -> name ":" (not ":=")
+// label -> name [blanks] ":" (not ":=")
 LabelSplit splitLabel(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && cli::IsNameChar(text[i])) ++i;
-  if (i == 0 || i >= text.size() || text[i] != ':') return {{}, text};
-  if (i + 1 < text.size() && text[i + 1] == '=') return {{}, text};
-  return {text.substr(0, i), trim(text.substr(i + 1))};
+  size_t colon = i;
+  while (colon < text.size() && (text[colon] == ' ' || text[colon] == '\t')) ++colon;
+  if (i == 0 || colon >= text.size() || text[colon] != ':') return {{}, text};
+  if (colon + 1 < text.size() && text[colon + 1] == '=') return {{}, text};
+  // "ENDSUBROUTINE : NAME" ends a subroutine and names it for the reader; it is no label.
+  if (colon > i && i >= 4 && std::string_view("ENDSUBROUTINE").starts_with(cli::Upper(text.substr(0, i)))) {
+    return {{}, text};
+  }
+  return {text.substr(0, i), trim(text.substr(colon + 1))};
 }
 
 std::string_view stripComment(std::string_view text) {
@@ -259,6 +265,11 @@ bool Shell::runParsed(const LineParse& lp) {
   if (lp.text.empty()) return false;
   Frame& f = frames.back();
   auto& ifs = f.ifs;
+  // At the terminal LOGOUT ends the session even inside a block that does not run.
+  if (frames.size() == 1 && !ifs.empty() && !ifs.back().active && lp.word == BlockWord::None) {
+    VerbLookup verb = lookupVerb(splitWord(lp.command).word);
+    if (verb.verb != nullptr && verb.verb->fn == cmdLogout) ifs.clear();
+  }
   // The line being run, for the IF blocks it opens.
   long at = f.lines ? static_cast<long>(f.pc) - 1 : -1;
   if (ifs.empty() || ifs.back().active) {
@@ -297,11 +308,13 @@ bool Shell::runParsed(const LineParse& lp) {
     if (lp.plain) {
       executeParsed(lp.parsed, false, &lp);
     } else if (!appendToOwnValue(lp.command)) {
-      std::string_view command = lp.command;
       std::string substituted, expanded;
-      if (substitute(command, substituted)) command = substituted;
-      if (ampersand(command, expanded)) command = expanded;
-      execute(command, false);
+      auto command = substituteAll(lp.command, substituted);
+      if (!command) return true;
+      if (ampersand(*command, expanded)) command = expanded;
+      // A "!" that substitution put first makes the line a comment ('VO' WRITE ...).
+      if (trim(*command).starts_with('!')) return false;
+      execute(*command, false);
     }
   } catch (const std::bad_alloc&) {
     report(status::kNoMemory, {"%SYSTEM-F-INSFMEM, insufficient dynamic memory"});
@@ -310,6 +323,25 @@ bool Shell::runParsed(const LineParse& lp) {
   }
   checkOutput();
   return true;
+}
+
+std::optional<std::string_view> Shell::substituteAll(std::string_view text, std::string& out) {
+  // A value put in may hold references of its own (P2 = "'CC' 'CCOPT'"): the pass is
+  // made again while it does, up to a bound, so that a value that puts itself back
+  // cannot hold the command for ever.
+  constexpr int kMaxPasses = 16;
+  bool again = false;
+  if (!substitute(text, out, &again)) return text;
+  std::string next;
+  for (int pass = 1; again; ++pass) {
+    if (pass == kMaxPasses) {
+      report(status::kSubstLoop, {"%DCL-W-SYMLOOP, too many levels of symbol substitution", tokenLine(text)});
+      return std::nullopt;
+    }
+    if (!substitute(out, next, &again)) break;
+    out.swap(next);
+  }
+  return out;
 }
 
 bool opensIfBlock(std::string_view text) {
@@ -349,23 +381,29 @@ void Shell::executeParsed(const CommandParse& c, bool noSymbol, const LineParse*
   if (!nested) return;
   if (!userLogicals.empty() && !inUserCommand && usesUserNames(text)) return runWithUserNames(text, noSymbol);
   if (text.front() == '@') return atFile(*this, text.substr(1));
-  if (c.assignment) return assign(c.assignment->name, c.assignment->op, c.assignment->value);
+  if (c.assignment) {
+    if (!c.assignment->range.empty()) return assignRange(*this, *c.assignment);
+    return assign(c.assignment->name, c.assignment->op, c.assignment->value);
+  }
   const SplitWord& sw = c.split;
   if (!noSymbol) {
     const expr::Value* v = Symbol(sw.word);
     if (v != nullptr && !v->IsInt && !v->S.empty()) {
+      // The symbol's whole value takes the place of the verb word; qualifiers written
+      // right after the word follow the value's own (CC/OBJECT=A.OBJ with CC = "CC /OPT").
       std::string value(trim(v->S));
-      if (value.empty() || value.front() == '!') {
-        std::string joined = value + " " + std::string(sw.rest);
-        return execute(stripComment(joined), true);
-      }
-      if (value.front() == '$') return foreign(*this, trim(std::string_view(value).substr(1)), sw.rest);
-      if (value.front() == '@' || lookupVerb(splitWord(value).word).verb != nullptr) {
-        return execute(value + " " + std::string(sw.rest), true);
-      }
+      if (!value.empty() && value.front() == '$') return foreign(*this, trim(std::string_view(value).substr(1)), sw.rest);
+      std::string joined = value;
+      if (!sw.rest.empty() && sw.rest.front() != '/') joined += ' ';
+      joined += sw.rest;
+      if (value.empty() || value.front() == '!') return execute(stripComment(joined), true);
+      return execute(joined, true);
     }
   }
   if (c.verb.verb != nullptr) {
+    // A word that only runs past a verb's name (OPENSSL, CREATEDB) is a host program
+    // when there is one of that name.
+    if (c.verb.pastName && hostCommand(*this, sw.word, sw.rest)) return;
     if (line != nullptr && c.verb.verb->fn == cmdIf) return ifCommand(*this, line->ifParts, &line->then);
     run(*c.verb.verb, *this, sw.rest);
     return;

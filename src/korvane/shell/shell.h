@@ -73,6 +73,10 @@ inline constexpr uint32_t kIvqual = 0x00038240;
 inline constexpr uint32_t kUndquote = 0x00038260;
 inline constexpr uint32_t kIvatime = 0x00038260;
 inline constexpr uint32_t kUndsym = 0x00038140;
+// A substring or bit-field assignment out of bounds (INVRANGE).
+inline constexpr uint32_t kInvrange = 0x000381D0;
+// Apostrophe substitution that does not come to an end (SUBLOOP).
+inline constexpr uint32_t kSubstLoop = 0x000381D8;
 inline constexpr uint32_t kSupersede = 0x000001A1;
 inline constexpr uint32_t kInvcall = 0x00038112;
 inline constexpr uint32_t kUscall = 0x00038148;
@@ -131,9 +135,15 @@ struct Procedure {
   // line -> the IF line whose block holds it, -1 when none. An IF line's own entry is
   // the block around it; blocks do not reach across a subroutine's bounds.
   std::vector<long> ifOf;
+  // DECK line -> the line that ends its data (the EOD line or the /DOLLARS marker; the
+  // line count when there is none). The lines between are data, never commands.
+  std::map<size_t, size_t> decks;
 
   // The IF lines whose blocks hold a line, outermost first.
   std::vector<long> ifsAround(size_t line) const;
+  // The deck whose data or end marker line is line: its DECK line and end; none when
+  // line is not inside a deck.
+  std::optional<std::pair<size_t, size_t>> deckAround(size_t line) const;
 };
 
 // A GOSUB's way back: the line to return to and the caller's open IF blocks.
@@ -346,9 +356,15 @@ class Shell final : public expr::Env {
   // the target in place, when that is what substituting and assigning would do. Returns
   // false, having done nothing, for any other line.
   bool appendToOwnValue(std::string_view command);
-  // The apostrophe pass: 'name' and ''name' (in quotes) replaced by values. Returns
-  // false, leaving out alone, when there is nothing to replace.
-  bool substitute(std::string_view text, std::string& out);
+  // The apostrophe pass: 'name' and ''name' (in quotes) replaced by values; the closing
+  // apostrophe may be left out where the name ends. Returns false, leaving out alone,
+  // when there is nothing to replace. again, when given, is set when a value put in
+  // held an apostrophe, so that another pass has references to replace.
+  bool substitute(std::string_view text, std::string& out, bool* again = nullptr);
+  // The apostrophe passes a line takes: repeated while a value put in brings references
+  // of its own. The text itself when there is nothing to replace, else out; none, with
+  // SYMLOOP reported, when the passes do not come to an end.
+  std::optional<std::string_view> substituteAll(std::string_view text, std::string& out);
   // Appends the value of one apostrophe substitution to out, with room for that many
   // more bytes, so that a long value followed by more text is copied once.
   void substValue(std::string_view text, std::string& out, size_t room);
@@ -549,6 +565,7 @@ const std::vector<Verb>& verbs();
 struct VerbLookup {
   const Verb* verb = nullptr;  // found
   bool ambiguous = false;
+  bool pastName = false;  // the word runs past the verb's whole name (WRITE_)
 };
 // Finds a verb by the abbreviation rule.
 VerbLookup lookupVerb(std::string_view word);
@@ -577,6 +594,9 @@ struct Assignment {
   std::string_view name;   // letters, digits, "$", "_" and "*" (not first)
   std::string_view op;     // ":==", ":=", "==" or "="
   std::string_view value;  // trimmed
+  // NAME[offset,size]: the text between the brackets of a substring (":=") or bit-field
+  // ("=") assignment; empty for a whole symbol.
+  std::string_view range;
 };
 // Finds an assignment; none when the text is not one.
 std::optional<Assignment> splitAssign(std::string_view text);

@@ -157,10 +157,18 @@ std::optional<Assignment> splitAssign(std::string_view text) {
   while (n < text.size() && (cli::IsNameChar(text[n]) || (n > 0 && text[n] == '*'))) ++n;
   if (n == 0 || (text[0] >= '0' && text[0] <= '9')) return std::nullopt;
   size_t i = n;
+  // NAME[offset,size] right after the name: a substring or bit-field assignment.
+  std::string_view range;
+  if (i < text.size() && text[i] == '[') {
+    size_t close = text.find(']', i);
+    if (close == std::string_view::npos) return std::nullopt;
+    range = text.substr(i + 1, close - i - 1);
+    i = close + 1;
+  }
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   std::string_view rest = text.substr(i);
   for (std::string_view op : {":==", ":=", "==", "="}) {
-    if (rest.starts_with(op)) return Assignment{text.substr(0, n), op, trim(rest.substr(op.size()))};
+    if (rest.starts_with(op)) return Assignment{text.substr(0, n), op, trim(rest.substr(op.size())), range};
   }
   return std::nullopt;
 }
@@ -244,6 +252,76 @@ void Shell::assign(std::string_view name, std::string_view op, std::string_view 
   status = status::kSymbolSet;
 }
 
+namespace {
+
+// The largest string a substring or bit-field assignment may make: far beyond any
+// field a procedure builds, small enough that a mistyped offset cannot use up memory.
+constexpr int64_t kMaxFieldEnd = int64_t{1} << 24;
+
+void invalidRange(Shell& sh) {
+  sh.report(status::kInvrange, {"%DCL-W-INVRANGE, field specification is out of bounds - check sign and size"});
+}
+
+}  // namespace
+
+// NAME[offset,size] := text puts text, cut or padded with blanks to size characters, at
+// offset of the string (blanks before it when the string is shorter).
+// NAME[position,size] = value puts the low size bits of the value at that bit position
+// of the string's bytes (zero bytes added where needed), or of the integer.
+void assignRange(Shell& sh, const Assignment& a) {
+  std::string_view range = a.range;
+  size_t comma = range.find(',');
+  if (comma == std::string_view::npos) return invalidRange(sh);
+  int64_t bounds[2];
+  std::string_view parts[2] = {trim(range.substr(0, comma)), trim(range.substr(comma + 1))};
+  for (int k = 0; k < 2; ++k) {
+    auto v = expr::Eval(parts[k], sh);
+    if (!v) return sh.exprError(v.error(), parts[k]);
+    bounds[k] = v->Integer();
+  }
+  auto [offset, size] = bounds;
+  bool global = a.op.ends_with("==");
+  // The field goes into the symbol of the table the operator names, made when missing.
+  SymbolTable& table = global ? sh.globals : sh.frames.back().locals;
+  auto found = table.find(sh.symbolName(cli::Upper(a.name)));
+  const expr::Value* old = found == table.end() ? nullptr : &found->second;
+  bool oldInTable = old != nullptr;
+  if (a.op.front() == ':') {
+    if (offset < 0 || size < 0 || offset + size > kMaxFieldEnd) return invalidRange(sh);
+    std::string text = oldInTable ? old->String() : std::string();
+    std::string field = literal(a.value);
+    field.resize(static_cast<size_t>(size), ' ');
+    if (text.size() < static_cast<size_t>(offset + size)) text.resize(static_cast<size_t>(offset + size), ' ');
+    text.replace(static_cast<size_t>(offset), static_cast<size_t>(size), field);
+    sh.SetSymbol(a.name, expr::Value::Str(std::move(text)), global);
+    sh.status = status::kSymbolSet;
+    return;
+  }
+  if (offset < 0 || size <= 0 || size > 32 || offset + size > kMaxFieldEnd * 8) return invalidRange(sh);
+  auto value = expr::Eval(a.value, sh);
+  if (!value) return sh.exprError(value.error(), a.value);
+  uint64_t bits = static_cast<uint64_t>(value->Integer()) & ((uint64_t{1} << size) - 1);
+  if (oldInTable && old->IsInt) {
+    if (offset + size > 64) return invalidRange(sh);
+    uint64_t mask = ((uint64_t{1} << size) - 1) << offset;
+    uint64_t n = (static_cast<uint64_t>(old->I) & ~mask) | (bits << offset);
+    sh.SetSymbol(a.name, expr::Value::Int(static_cast<int64_t>(n)), global);
+    sh.status = status::kSymbolSet;
+    return;
+  }
+  std::string bytes = oldInTable ? old->String() : std::string();
+  size_t need = static_cast<size_t>((offset + size + 7) / 8);
+  if (bytes.size() < need) bytes.resize(need, '\0');
+  for (int64_t k = 0; k < size; ++k) {
+    size_t bit = static_cast<size_t>(offset + k);
+    auto& byte = reinterpret_cast<unsigned char&>(bytes[bit / 8]);
+    unsigned char flag = static_cast<unsigned char>(1u << (bit % 8));
+    byte = static_cast<unsigned char>(((bits >> k) & 1) ? (byte | flag) : (byte & ~flag));
+  }
+  sh.SetSymbol(a.name, expr::Value::Str(std::move(bytes)), global);
+  sh.status = status::kSymbolSet;
+}
+
 bool Shell::appendToOwnValue(std::string_view command) {
   // The line is NAME op "''NAME'rest" with no apostrophe or quote in rest. When NAME's
   // value is a string without a quote, the substituted line is NAME op "value rest",
@@ -315,23 +393,65 @@ void Shell::substValue(std::string_view text, std::string& out, size_t room) {
   (void)expr::EvalAppend(text, *this, out);
 }
 
-bool Shell::substitute(std::string_view text, std::string& out) {
+namespace {
+
+// Where an apostrophe substitution whose text begins at start ends: the text runs to
+// textEnd, and scanning goes on at resume (past the closing apostrophe when there is
+// one). A name with no apostrophe right after it (and after the argument list of a
+// lexical function) ends the substitution itself, unless a later apostrophe closes text
+// that holds no blank, tab or quote ('I+1'). None when nothing is to be substituted.
+struct SubstSpan {
+  size_t textEnd;
+  size_t resume;
+};
+std::optional<SubstSpan> substitutionAt(std::string_view text, size_t start) {
+  size_t close = text.find('\'', start);
+  if (start < text.size() && isNameStart(text[start])) {
+    size_t end = start;
+    while (end < text.size() && cli::IsNameChar(text[end])) ++end;
+    if (end < text.size() && text[end] == '(') {
+      if (long paren = cli::Closing(text.substr(end)); paren >= 0) {
+        end += static_cast<size_t>(paren) + 1;
+        return SubstSpan{end, end < text.size() && text[end] == '\'' ? end + 1 : end};
+      }
+    }
+    if (end < text.size() && text[end] == '\'') return SubstSpan{end, end + 1};
+    if (close != std::string_view::npos &&
+        text.substr(start, close - start).find_first_of(" \t\"") == std::string_view::npos) {
+      return SubstSpan{close, close + 1};
+    }
+    return SubstSpan{end, end};
+  }
+  if (close == std::string_view::npos || close == start) return std::nullopt;
+  return SubstSpan{close, close + 1};
+}
+
+}  // namespace
+
+bool Shell::substitute(std::string_view text, std::string& out, bool* again) {
+  if (again != nullptr) *again = false;
   if (text.find('\'') == std::string_view::npos) return false;
   out.clear();
   bool quoted = false;
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (c == '"') quoted = !quoted;
-    if (c == '\'') {
-      // Outside quotes 'name'; inside quotes ''name'. At least one character between.
-      size_t open = quoted ? 2 : 1;
-      if (!quoted || (i + 1 < text.size() && text[i + 1] == '\'')) {
-        size_t close = text.find('\'', i + open);
-        if (close != std::string_view::npos && close > i + open) {
-          substValue(text.substr(i + open, close - i - open), out, text.size() - close - 1);
-          i = close;
-          continue;
+    // Outside quotes 'name'; inside quotes ''name'.
+    if (c == '\'' && (!quoted || (i + 1 < text.size() && text[i + 1] == '\''))) {
+      size_t start = i + (quoted ? 2 : 1);
+      if (auto span = substitutionAt(text, start)) {
+        size_t from = out.size();
+        substValue(text.substr(start, span->textEnd - start), out, text.size() - span->resume);
+        std::string_view put = std::string_view(out).substr(from);
+        if (again != nullptr && put.find('\'') != std::string_view::npos) *again = true;
+        // A value put into a quoted string stays inside it, its own quotes included.
+        if (quoted && put.find('"') != std::string_view::npos) {
+          std::string doubled;
+          for (char v : put) doubled.append(v == '"' ? 2 : 1, v);
+          out.replace(from, std::string::npos, doubled);
         }
+        i = span->resume - 1;
+        continue;
       }
     }
     out += c;

@@ -7,6 +7,8 @@
 namespace korvane::shell {
 namespace {
 
+// CONTINUE, and DECK and EOD where no command reads the data between them (a
+// procedure's stepper skips such a deck before it gets here).
 void cmdContinue(Shell& sh, const cli::Line*, std::string_view) { sh.status = status::kNormal; }
 
 // ELSE, ENDIF and THEN: the IF filter of runLine acts on them before they get here.
@@ -25,8 +27,9 @@ const std::vector<Verb>& verbs() {
       {"CHECKSUM", {"ALGORITHM", "OUTPUT", "FILE", "IMAGE", "SHOW"}, false, cmdChecksum},
       {"CLOSE", {"DISPOSITION", "ERROR", "LOG"}, false, cmdClose},
       {"CONTINUE", {}, true, cmdContinue},
-      {"COPY", {"LOG", "!CONFIRM", "OVERLAY", "REPLACE", "CONCATENATE"}, false, cmdCopy},
-      {"CREATE", {"DIRECTORY", "LOG", "SYMLINK", "OWNER_UIC", "PROTECTION"}, false, cmdCreate},
+      {"COPY", {"LOG", "!CONFIRM", "OVERLAY", "REPLACE", "CONCATENATE", "PROTECTION"}, false, cmdCopy},
+      {"CREATE", {"DIRECTORY", "LOG", "SYMLINK", "OWNER_UIC", "PROTECTION", "FDL", "VERSION_LIMIT"}, false, cmdCreate},
+      {"DECK", {}, true, cmdContinue},
       {"DEASSIGN", {"ALL", "PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE"}, false, cmdDeassign},
       {"DEFINE",
        {"PROCESS", "JOB", "GROUP", "SYSTEM", "TABLE", "USER_MODE", "SUPERVISOR_MODE", "EXECUTIVE_MODE",
@@ -49,6 +52,7 @@ const std::vector<Verb>& verbs() {
       {"ELSE", {}, true, cmdNothing},
       {"ENDSUBROUTINE", {}, true, cmdEndSubroutine},
       {"ENDIF", {}, true, cmdNothing},
+      {"EOD", {}, true, cmdContinue},
       {"EOJ", {}, true, cmdLogout},
       {"EXIT", {}, true, cmdExit},
       {"GOSUB", {}, true, cmdGosub},
@@ -67,7 +71,9 @@ const std::vector<Verb>& verbs() {
       {"RENAME", {"LOG", "!CONFIRM", "NEW_VERSION"}, false, cmdRename},
       {"RETURN", {}, true, cmdReturn},
       {"RUN", {"DEBUG", "NODEBUG"}, false, cmdRun},
-      {"SEARCH", {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS"}, false, cmdSearch},
+      {"SEARCH",
+       {"EXACT", "MATCH", "NUMBERS", "WINDOW", "HEADING", "OUTPUT", "LOG", "STATISTICS", "FORMAT"},
+       false, cmdSearch},
       {"SET", {}, true, cmdSet},
       {"SHOW", {}, true, cmdShow},
       {"SORT", {"KEY", "DUPLICATES", "STABLE", "STATISTICS", "PROCESS"}, false, cmdSort},
@@ -92,7 +98,7 @@ VerbLookup lookupVerb(std::string_view word) {
   }();
   cli::MatchResult m = cli::Match(word, names);
   if (!m.found) return {nullptr, m.ambiguous};
-  return {&verbs()[m.index], false};
+  return {&verbs()[m.index], false, m.pastName};
 }
 
 void notAvailable(Shell& sh, std::string_view what) {

@@ -131,7 +131,8 @@ TEST(Match, AbbreviationRule) {
   const Case cases[] = {
       {"DE", "", false, true},           {"def", "DEFINE", true, false},   {"DIRE", "DIRECTORY", true, false},
       {"DIFF", "DIFFERENCES", true, false}, {"DI", "", false, true},     {"", "", false, false},
-      {"DEFINEX", "", false, false},     {"delete", "DELETE", true, false},
+      {"DEFINE_", "DEFINE", true, false}, {"delete", "DELETE", true, false},
+      {"DELETEX^", "", false, false},    {"DEX", "", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
@@ -146,6 +147,11 @@ TEST(Match, AbbreviationRule) {
   EXPECT_EQ(Match("DIRE", verbs).index, 4u);
   // An exact name beats longer names that begin with it.
   EXPECT_EQ(Match("RUN", {"RUNNER", "RUN"}).name, "RUN");
+  // A word past whole names is the longest of them, and says so.
+  MatchResult past = Match("READONLY", {"RE", "READ", "WRITE"});
+  EXPECT_EQ(past.name, "READ");
+  EXPECT_TRUE(past.pastName);
+  EXPECT_FALSE(Match("READ", {"READ"}).pastName);
 }
 
 TEST(Resolve, Qualifiers) {

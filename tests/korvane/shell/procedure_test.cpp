@@ -109,7 +109,8 @@ TEST(Structure, Continuations) {
       {"-- before an empty line continues once more", {"$ A = 1 --", "  ", "$ B"}, {"$ A = 1 B", "", ""}},
       {"the last line keeps its -", {"$ X -"}, {"$ X -"}},
       {"a - inside the comment continues nothing", {"$ A = 1 ! -", "$ B"}, {"$ A = 1 ! -", "$ B"}},
-      {"a lone - joins the next line", {"-", "$ B"}, {"B", ""}},
+      {"a data line ending in - continues nothing", {"foo.obj : foo.c -", "$ ENDIF"}, {"foo.obj : foo.c -", "$ ENDIF"}},
+      {"a deck is data, its - lines too", {"$ DECK", "$ A -", "$ EOD", "$ B -", "C"}, {"$ DECK", "$ A -", "$ EOD", "$ BC", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

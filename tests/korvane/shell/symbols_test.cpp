@@ -48,7 +48,7 @@ TEST(SplitAssign, Forms) {
       {"$X\t= 2", true, "$X", "=", "2"},
       {"1X = 1", false, "", "", ""},
       {"*A = 1", false, "", "", ""},
-      {"A[1] = 1", false, "", "", ""},
+      {"A[1 = 1", false, "", "", ""},
       {"SHOW SYMBOL A", false, "", "", ""},
       {"DIR/X=1", false, "", "", ""},
       {"A =", true, "A", "=", ""},
@@ -61,13 +61,22 @@ TEST(SplitAssign, Forms) {
     EXPECT_EQ(a->name, c.name);
     EXPECT_EQ(a->op, c.op);
     EXPECT_EQ(a->value, c.value);
+    EXPECT_TRUE(a->range.empty());
   }
+  // A field right after the name; a directory after a verb and a blank is none.
+  auto field = splitAssign("TAB[0,8] = 9");
+  ASSERT_TRUE(field.has_value());
+  EXPECT_EQ(field->name, "TAB");
+  EXPECT_EQ(field->range, "0,8");
+  EXPECT_EQ(field->value, "9");
+  EXPECT_FALSE(splitAssign("DIR [.SUB]").has_value());
 }
 
 TEST(Substitution, ApostrophesAndAmpersands) {
   Fixture f;
   f.sh.SetSymbol("NAME", expr::Value::Str("World"), false);
   f.sh.SetSymbol("N", expr::Value::Int(-3), true);
+  f.sh.SetSymbol("QUOTED", expr::Value::Str("a\"b"), true);
   struct Case {
     std::string_view in, apostrophes, both;
   };
@@ -80,7 +89,11 @@ TEST(Substitution, ApostrophesAndAmpersands) {
       {"'N*2'", "-6", "-6"},
       {"<'NOPE'>", "<>", "<>"},
       {"''", "''", "''"},
-      {"a 'unclosed", "a 'unclosed", "a 'unclosed"},
+      {"a 'unclosed", "a ", "a "},  // an open apostrophe ends with the name
+      {"'NAME 'N'", "World -3", "World -3"},
+      {"\"''NAME and ''N'\"", "\"World and -3\"", "\"World and -3\""},
+      {"'F$LENGTH(\"a b\")", "3", "3"},
+      {"\"''QUOTED'\"", "\"a\"\"b\"", "\"a\"\"b\""},  // its quotes stay inside the string
       {"&NAME", "&NAME", "World"},
       {"A&NAME &NOPE! \"&NAME\"", "A&NAME &NOPE! \"&NAME\"", "A&NAME ! \"&NAME\""},
       {"&1 & x&", "&1 & x&", "&1 & x&"},
