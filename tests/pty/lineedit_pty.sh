@@ -89,7 +89,22 @@ tm capture-pane -p -e -t le | grep -q $'\e\\[7m Interrupt' || fail "the Interrup
 keys C-z
 expect_tail "Ctrl-Z shows the Exit mark and a fresh prompt" $'$  Exit\n$' 2
 
-# LOGOUT ends the program; the terminal is back in its earlier mode.
+# An IF block typed at the prompt shows the continuation prompt while it is open; its
+# lines do not run; Ctrl-C abandons it.
+text 'IF 1 .EQ. 2 THEN'
+keys Enter
+expect_tail "an open IF block shows the continuation prompt" $'THEN\n_$' 3
+text 'WRITE SYS$OUTPUT "no"'
+keys Enter
+expect_tail "a line of the skipped branch does not run" $'_$ WRITE SYS$OUTPUT "no"\n_$' 3
+keys C-c
+expect_tail "Ctrl-C abandons the block" $' Interrupt\n\n$' 2
+text 'IF 0 THEN'
+keys Enter
+expect_tail "a second block is open" $'_$' 3
+
+# LOGOUT ends the program, also inside an IF block that does not run; the terminal is
+# back in its earlier mode.
 text LOGOUT
 keys Enter
 pane_dead() { [[ $(tm display-message -p -t le '#{pane_dead}') == 1 ]]; }
