@@ -76,7 +76,7 @@ $ OPEN IN MISSING.TXT
 $ WRITE SYS$OUTPUT $STATUS
 %X00018292
 $ OPEN/APPEND OUT MISSING.TXT
-~ %DCL-E-OPENIN, error opening .*MISSING\.TXT; as input
+~ %DCL-E-OPENOUT, error opening .*MISSING\.TXT; as output
 -RMS-E-FNF, file not found
 $ OPEN IN A]B
 %DCL-E-OPENIN, error opening A]B as input
@@ -240,3 +240,71 @@ $ OPEN/READ D SUB.
 ~ %DCL-E-OPENIN, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]SUB\.; as input
 -RMS-E-PRV, open {{TMP}}/SUB: Is a directory
 exit: 2
+
+=== WRITE/UPDATE replaces the record just read in place; other writes go after the last record
+file: CONFIG.H
+| #define A 1
+| #define B 0
+|- #define C 1
+$ SET NOON
+$ OPEN/READ/WRITE F CONFIG.H
+$ WRITE/UPDATE F "#define B 1"
+%RMS-E-CUR, no current record: WRITE/UPDATE replaces the record just read from a file opened /READ/WRITE
+$ READ F L
+$ READ F L
+$ WRITE/UPDATE F "#define B 1"
+$ WRITE SYS$OUTPUT $STATUS
+%X00010001
+$ WRITE/UPDATE F "#define B 10"
+%RMS-E-RSZ, invalid record size: the record read holds 11 bytes, the new one 12; WRITE/UPDATE keeps the length
+$ WRITE F "#define D 1"
+$ READ F L
+$ WRITE SYS$OUTPUT L
+#define C 1
+$ WRITE F/UPDATE "#define C 0"
+$ CLOSE F
+expect-file: CONFIG.H
+| #define A 1
+| #define B 1
+| #define C 0
+| #define D 1
+exit: 0
+
+=== a file read and appended to keeps its records whole
+file: LOG.TXT
+|- first
+$ OPEN/READ/APPEND F LOG.TXT
+$ READ F L
+$ WRITE F "second"
+$ CLOSE F
+$ OPEN/APPEND F LOG.TXT
+$ WRITE F "third"
+$ CLOSE F
+expect-file: LOG.TXT
+| first
+| second
+| third
+exit: 0
+
+=== CLOSE/NOLOG of a channel that is not open says nothing and succeeds
+$ CLOSE/NOLOG NOSUCH
+$ WRITE SYS$OUTPUT $STATUS
+%X00000001
+$ CLOSE NOSUCH
+%DCL-W-UNDFIL, file has not been opened by DCL - check logical name
+exit: 1
+
+=== the null device takes any lines and reads as empty
+$ OPEN/WRITE N NLA0:
+$ WRITE N "gone"
+$ CLOSE N
+$ OPEN/WRITE N _NL:
+$ WRITE N "gone"
+$ CLOSE N
+$ OPEN N _NLA0:
+$ READ N L
+%RMS-E-EOF, end of file detected
+$ CLOSE N
+$ DIRECTORY
+%DIRECT-W-NOFILES, no files found
+exit: 1

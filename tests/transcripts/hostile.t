@@ -32,7 +32,7 @@ exit: 0
 file: a.txt
 | precious
 $= OPEN/WRITE X a.txt\x00.new
-~ %DCL-E-OPENIN, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\^\.txt\^00\.new; as input
+~ %DCL-E-OPENOUT, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\^\.txt\^00\.new; as output
 -RMS-E-PRV, open {{TMP}}/a.txt^00.new: a file name cannot hold a NUL character
 $= COPY A.TXT a.txt\x00.new
 ~ %COPY-E-OPENOUT, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\^\.txt\^00\.new;1 as output

@@ -130,19 +130,32 @@ Message Headers:
 -RMS-E-DNF, directory not found
 exit: 0
 
-=== a link planted where the attachment goes is replaced, never written through; a device is not read
+=== an existing file or link is replaced only with /REPLACE, a link stays a link, and bad base64 is refused; a device is not read
 platforms: linux
 file: PLAIN.TXT
 | Subject: hello
 |
 | just text
+file: BAD.TXT
+| Subject: garbage
+| Content-Transfer-Encoding: base64
+|
+| @@@ this is not base64 @@@
 file: TARGET.TXT
 | untouched
+file: KEEP.TXT
+| keep me
 file: GO.COM
 | $ MCR MIME
 | OPEN ROOT:[dev]zero
+| OPEN BAD.TXT
+| EXTRACT KEEP.TXT
+| EXTRACT/REPLACE KEEP.TXT
+| EXTRACT NEW.TXT
 | OPEN PLAIN.TXT
 | EXTRACT OUT.TXT
+| EXTRACT KEEP.TXT
+| EXTRACT/REPLACE OUT.TXT
 | EXIT
 $ SPAWN ln -s TARGET.TXT OUT.TXT
 $ @GO
@@ -153,13 +166,33 @@ Message Headers:
         Content-Transfer-Encoding:  7bit/8Bit ASCII
   Attachment: 1
         Content-Type:  text/plain
+        Content-Transfer-Encoding:  Base64
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+-MIME-E-BADBASE64, the attachment is not valid base64 text
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+-MIME-E-BADBASE64, the attachment is not valid base64 text
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+-MIME-E-BADBASE64, the attachment is not valid base64 text
+Message Headers:
+        Content-Type:  
+        Content-Transfer-Encoding:  7bit/8Bit ASCII
+  Attachment: 1
+        Content-Type:  text/plain
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+-RMS-E-FEX, file already exists, not superseded (use EXTRACT/REPLACE)
+%MIME-E-EXTRACTFAIL, could not extract the attachment
+-RMS-E-FEX, file already exists, not superseded (use EXTRACT/REPLACE)
 %MIME-I-SAVEFILE, saving file . . .
 ~ ROOT:\[.*\]OUT\.TXT
+$ SPAWN readlink OUT.TXT
+TARGET.TXT
+$ DIRECTORY NEW.TXT
+%DIRECT-W-NOFILES, no files found
 expect-file: TARGET.TXT
-| untouched
-expect-file: OUT.TXT
 | just text
-exit: 0
+expect-file: KEEP.TXT
+| keep me
+exit: 1
 
 === typed lines feed the utility, whose commands abbreviate (EX is ambiguous)
 $ MCR MIME

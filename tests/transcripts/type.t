@@ -328,13 +328,14 @@ $ TYPE RO.TXT
 read only
 exit: 0
 
-=== /PAGE without a terminal writes straight to the output, and so does /OUTPUT
+=== /PAGE without a terminal writes straight to the output, and /OUTPUT to its file
 file: A.TXT
 | alpha
 $ TYPE/PAGE A.TXT
 alpha
 $ TYPE/PAGE/OUTPUT=X.LIS A.TXT
-alpha
+expect-file: X.LIS
+| alpha
 exit: 0
 
 === TYPE SYS$INPUT copies the typed lines to the end of the input

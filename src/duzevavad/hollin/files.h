@@ -30,6 +30,9 @@ inline constexpr ErrorKind ErrNotSupported{"not supported by these files"};
 inline constexpr ErrorKind ErrCrossDevice{"cross-device link"};
 // A wait on a pipe or a device (to open it, to read or to write) that Ctrl-C ended.
 inline constexpr ErrorKind ErrInterrupted{"interrupted"};
+// A file that this program is writing for a command that has not ended (a PIPE or
+// /OUTPUT file); reading or writing it meanwhile would see it half made.
+inline constexpr ErrorKind ErrLocked{"file currently locked by another user"};
 // A name the host cannot take as it is (one holding a NUL, which would cut it short).
 inline constexpr ErrorKind ErrBadName{"invalid file name"};
 // Every other failure of the host.
@@ -231,7 +234,8 @@ class PartialMarker {
 
 // The host's file system, also a Chmoder and a Linker (and a PartialMarker where
 // signals exist). Opening never waits for a pipe's other end when reading: a pipe that
-// nobody writes reads as empty. Waiting for a reader to open a pipe written to, and
+// nobody writes reads as empty. A pipe opened for reading and writing is opened for
+// writing alone, which waits for a reader. Waiting for a reader to open a pipe written to, and
 // reading or writing a pipe or a device, end with ErrInterrupted at Ctrl-C. A directory
 // cannot be opened as a file ("is a directory"). On Windows "/" (after
 // CleanSlashPath) is a virtual root: Stat and Lstat give RootInfo and ReadDir lists

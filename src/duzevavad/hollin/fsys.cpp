@@ -22,18 +22,18 @@ std::optional<Error> nulIn(std::string_view op, std::string_view path) {
 }  // namespace
 
 Result<std::unique_ptr<File>> Fsys::Open(std::string_view path) {
-  if (auto e = nulIn("open", path)) return *e;
-  return f_.OpenFile(name_(path), OpenFlag::ReadOnly, 0);
+  return OpenFile(path, OpenFlag::ReadOnly, 0);
 }
 
 Result<std::unique_ptr<File>> Fsys::Create(std::string_view path) {
-  if (auto e = nulIn("open", path)) return *e;
-  return f_.OpenFile(name_(path), OpenFlag::ReadWrite | OpenFlag::Create | OpenFlag::Truncate, 0666);
+  return OpenFile(path, OpenFlag::ReadWrite | OpenFlag::Create | OpenFlag::Truncate, 0666);
 }
 
 Result<std::unique_ptr<File>> Fsys::OpenFile(std::string_view path, OpenFlag flags, FileMode perm) {
   if (auto e = nulIn("open", path)) return *e;
-  return f_.OpenFile(name_(path), flags, perm);
+  std::string p = name_(path);
+  if (auto e = held(p)) return *e;
+  return f_.OpenFile(p, flags, perm);
 }
 
 Result<std::string> Fsys::ReadFile(std::string_view path) {
@@ -58,8 +58,7 @@ Result<void> Fsys::ReadPieces(std::string_view path, const PieceTaker& take) {
 }
 
 Result<void> Fsys::WriteFile(std::string_view path, std::string_view data, FileMode perm) {
-  if (auto e = nulIn("open", path)) return *e;
-  auto file = f_.OpenFile(name_(path), OpenFlag::WriteOnly | OpenFlag::Create | OpenFlag::Truncate, perm);
+  auto file = OpenFile(path, OpenFlag::WriteOnly | OpenFlag::Create | OpenFlag::Truncate, perm);
   if (!file) return file.error();
   auto written = (*file)->Write(data);
   auto closed = (*file)->Close();
@@ -152,6 +151,32 @@ int Fsys::MarkPartial(std::string_view path) {
 
 void Fsys::UnmarkPartial(int mark) {
   if (auto* m = dynamic_cast<PartialMarker*>(&f_); m != nullptr && mark >= 0) m->UnmarkPartial(mark);
+}
+
+int Fsys::Hold(std::string_view path) {
+  if (nulIn("open", path)) return -1;
+  std::string p = name_(path);
+  auto info = f_.Stat(p);
+  if (!info) return -1;
+  held_.push_back(Held{nextHold_, info->id, CleanSlashPath(p)});
+  return nextHold_++;
+}
+
+void Fsys::Release(int hold) {
+  std::erase_if(held_, [hold](const Held& h) { return h.hold == hold; });
+}
+
+std::optional<Error> Fsys::held(const std::string& path) {
+  if (held_.empty()) return std::nullopt;
+  auto info = f_.Stat(path);
+  if (!info) return std::nullopt;
+  const std::string clean = CleanSlashPath(path);
+  for (const Held& h : held_) {
+    if (h.id && info->id ? *h.id == *info->id : h.path == clean) {
+      return PathError(ErrLocked, "open", path, "file currently locked by another user");
+    }
+  }
+  return std::nullopt;
 }
 
 bool Fsys::SameFile(std::string_view a, std::string_view b) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,13 @@ class Fsys {
   int MarkPartial(std::string_view path);
   void UnmarkPartial(int mark);
 
+  // Holds an existing file as the output of a command that is running: until Release,
+  // opening it in any way fails with ErrLocked ("open path: file currently locked by
+  // another user"), so that a command cannot read the file its output will replace. A
+  // hold to give back; -1 when the file cannot be read (it is then not held).
+  int Hold(std::string_view path);
+  void Release(int hold);
+
   // True when both paths name one existing file: by the host's identity when both
   // details carry one, else by comparing the cleaned slash paths. False when either
   // cannot be read.
@@ -76,8 +84,19 @@ class Fsys {
  private:
   Result<void> mkdirAll(const std::string& path, FileMode perm);
 
+  // The error of opening a held file, when path names one.
+  std::optional<Error> held(const std::string& path);
+
   Files& f_;
   NameHook name_;
+  // Held files: their identity when the host gives one, else the cleaned slash path.
+  struct Held {
+    int hold;
+    std::optional<FileId> id;
+    std::string path;
+  };
+  std::vector<Held> held_;
+  int nextHold_ = 0;
 };
 
 }  // namespace duzevavad::hollin

@@ -41,6 +41,14 @@ std::string ShellPath(std::string_view hostPath);
 // starter: WindowsHostPath on Windows, the text unchanged elsewhere.
 std::string HostPath(std::string_view shellPath);
 
+// The host path of the null device, which swallows what is written and reads as empty:
+// NUL on Windows, /dev/null elsewhere.
+std::string NullDevicePath();
+
+// The host path of the process's controlling terminal: the console's input (CONIN$) or
+// output (CONOUT$) on Windows, which opens each side alone; /dev/tty elsewhere.
+std::string TerminalPath(bool reading);
+
 // The shortest slash path naming the same file by lexical processing alone: runs of
 // "/" become one, "." elements go, ".." removes the element before it (and is dropped
 // right after the root), a trailing "/" goes; an empty result is "." and a rooted one

@@ -131,9 +131,26 @@ Delimiter delimiterKind(std::string_view line, std::string_view boundary) {
   return kind;
 }
 
+// A body decoded by its transfer encoding; ErrBadBase64 for base64 that does not decode.
+duzevavad::Result<std::string> decodeBody(std::string_view encoding, std::string_view bytes) {
+  std::string enc = lower(trimBlanks(encoding));
+  if (enc == "base64") {
+    std::string packed;
+    packed.reserve(bytes.size());
+    for (char c : bytes) {
+      if (!blank(c) && c != '\r' && c != '\n') packed += c;
+    }
+    return DecodeBase64(packed);
+  }
+  if (enc == "quoted-printable") return DecodeQuotedPrintable(bytes);
+  return std::string(bytes);
+}
+
 Part makePart(Header header, std::string_view body) {
   std::string encoding = header.Get("Content-Transfer-Encoding").value_or("");
-  return Part{std::move(header), DecodeBody(encoding, body)};
+  auto decoded = decodeBody(encoding, body);
+  if (!decoded) return Part{std::move(header), std::string(), true};
+  return Part{std::move(header), std::move(*decoded), false};
 }
 
 // The parts of a multipart body, as far as they can be read.
@@ -250,18 +267,8 @@ Result<Message> Parse(std::string_view text) {
 }
 
 std::string DecodeBody(std::string_view encoding, std::string_view bytes) {
-  std::string enc = lower(trimBlanks(encoding));
-  if (enc == "base64") {
-    std::string packed;
-    packed.reserve(bytes.size());
-    for (char c : bytes) {
-      if (!blank(c) && c != '\r' && c != '\n') packed += c;
-    }
-    auto decoded = DecodeBase64(packed);
-    return decoded ? std::move(*decoded) : std::string();
-  }
-  if (enc == "quoted-printable") return DecodeQuotedPrintable(bytes);
-  return std::string(bytes);
+  auto decoded = decodeBody(encoding, bytes);
+  return decoded ? std::move(*decoded) : std::string();
 }
 
 Result<std::string> DecodeBase64(std::string_view text) {

@@ -51,6 +51,9 @@ duzevavad::Result<MediaType> ParseMediaType(std::string_view text);
 struct Part {
   Header header;
   std::string body;
+  // The body is base64 that does not decode: body is empty, and writing it out would
+  // pass nothing off as the attachment.
+  bool undecodable = false;
 };
 
 struct Message {

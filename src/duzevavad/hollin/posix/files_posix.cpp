@@ -291,6 +291,9 @@ class PosixFiles final : public Files, public Chmoder, public Linker, public Par
     int fd;
     int err = 0;
     if (pipe) {
+      // Both ends of a pipe in one hand would open at once and read back what was written:
+      // the data would vanish with no reader ever seen. A pipe is written, never both.
+      if (AccessOf(flags) == OpenFlag::ReadWrite) oflags = (oflags & ~O_RDWR) | O_WRONLY;
       fd = openPipeForWriting(p, oflags, perm, err);
     } else {
       // Reading opens without waiting for a pipe's writer; the waits of reading itself

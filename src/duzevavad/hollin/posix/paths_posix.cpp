@@ -9,4 +9,8 @@ std::string ShellPath(std::string_view hostPath) { return std::string(hostPath);
 
 std::string HostPath(std::string_view shellPath) { return std::string(shellPath); }
 
+std::string NullDevicePath() { return "/dev/null"; }
+
+std::string TerminalPath(bool) { return "/dev/tty"; }
+
 }  // namespace duzevavad::hollin

@@ -9,4 +9,8 @@ std::string ShellPath(std::string_view hostPath) { return WindowsShellPath(hostP
 
 std::string HostPath(std::string_view shellPath) { return WindowsHostPath(shellPath); }
 
+std::string NullDevicePath() { return "NUL"; }
+
+std::string TerminalPath(bool reading) { return reading ? "CONIN$" : "CONOUT$"; }
+
 }  // namespace duzevavad::hollin

@@ -1,10 +1,12 @@
-// CHECKSUM: the MD5 digest of a file, left in the global symbol CHECKSUM$CHECKSUM.
+// CHECKSUM: the MD5 digest of a file, left in the global symbol CHECKSUM$CHECKSUM and,
+// with /OUTPUT, written to a file as a line.
 #include <memory>
 #include <string>
 
 #include "duzevavad/base/format.h"
 #include "duzevavad/hollin/md5.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -16,18 +18,28 @@ namespace hollin = duzevavad::hollin;
 // than md5sum on a 1 GiB file), small enough to stay in the processor's cache.
 constexpr size_t kChunk = 64 * 1024;
 
-// The first file (not directory) that the parameter finds, opened; nothing when the
-// parameter does not parse or finds none, or that file cannot be opened.
+// The first file (not directory) that the parameter finds, opened. Reports NOFILES when
+// the parameter does not parse or finds none, and OPENIN with the cause when that file
+// cannot be opened; nothing then.
 std::unique_ptr<hollin::File> openFirstFile(Shell& sh, std::string_view param) {
   auto parsed = spec::Parse(param);
-  if (!parsed) return nullptr;
-  auto found = sh.mapper.Find(*parsed);
-  if (!found) return nullptr;
-  for (const spec::Found& f : *found) {
-    if (f.entry.isDir) continue;
-    auto file = sh.fs.Open(f.path);
-    return file ? std::move(*file) : nullptr;
+  auto found = parsed ? sh.mapper.Find(*parsed) : duzevavad::Result<std::vector<spec::Found>>(parsed.error());
+  if (found) {
+    for (const spec::Found& f : *found) {
+      if (f.entry.isDir) continue;
+      auto file = sh.fs.Open(f.path);
+      if (file) return std::move(*file);
+      if (file.error().Is(hollin::ErrInterrupted)) {
+        sh.status = status::kAbort;
+        return nullptr;
+      }
+      sh.report(file.error().Is(hollin::ErrLocked) ? status::kLocked : status::kPrivilege,
+                {"%CKSM-E-OPENIN, error opening " + sh.mapper.FullName(f.dir, f.entry) + " as input",
+                 openCause(file.error())});
+      return nullptr;
+    }
   }
+  sh.report(status::kNoFiles, {"%CKSM-E-NOFILES, no files found", "-RMS-E-FNF, file not found"});
   return nullptr;
 }
 
@@ -46,11 +58,10 @@ void cmdChecksum(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
   const std::string& param = line->params[0];
+  CommandOutput output(sh, "CKSM");
+  if (!output.open(*line, ".LIS")) return;
   std::unique_ptr<hollin::File> file = openFirstFile(sh, param);
-  if (file == nullptr) {
-    sh.report(status::kNoFiles, {"%CKSM-E-NOFILES, no files found", "-RMS-E-FNF, file not found"});
-    return;
-  }
+  if (file == nullptr) return;
   auto md5 = hollin::NewMd5();
   if (!md5) {
     sh.report(status::kIvqual, {"%CKSM-E-ALGNOTSUP, algorithm MD5 is not available here: " + md5.error().Text()});
@@ -70,6 +81,7 @@ void cmdChecksum(Shell& sh, const cli::Line* line, std::string_view) {
   if (!digest) return readError(digest.error());
   std::string hex;
   for (uint8_t b : *digest) hex += duzevavad::Format("%02X", b);
+  if (line->Has("OUTPUT")) sh.write(hex + "\n");
   sh.SetSymbol("CHECKSUM$CHECKSUM", expr::Value::Str(std::move(hex)), true);
   sh.status = status::kNormal;
 }

@@ -221,6 +221,19 @@ void reportCopy(Shell& sh, std::string_view verb, const CopyError& e, const std:
   }
 }
 
+// COPY/PROTECTION: the copy's permission bits with the classes given replaced. False
+// when they could not be set (reported).
+bool protect(Shell& sh, const std::optional<Protection>& protection, const std::string& path,
+             const std::string& display) {
+  if (!protection) return true;
+  auto info = sh.fs.Stat(path);
+  auto set = info ? sh.fs.Chmod(path, protection->applied(info->mode & hollin::kModePerm))
+                  : Result<void>(info.error());
+  if (set) return true;
+  sh.report(status::kPrivilege, {"%COPY-E-WRITEERR, error modifying " + display, prv(set.error())});
+  return false;
+}
+
 // RENAME of a file to another device: copied (keeping its permission bits and
 // modification time), and the source removed only after the copy is complete.
 void moveAcross(Shell& sh, const spec::Found& f, const Target& t, bool log, char* buf) {
@@ -244,7 +257,7 @@ void moveAcross(Shell& sh, const spec::Found& f, const Target& t, bool log, char
 
 // Several files into one named output, bytes unchanged.
 void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::Spec& output, OutputDir& out,
-                 bool log, char* buf) {
+                 bool log, const std::optional<Protection>& protection, char* buf) {
   const std::string shown = sh.fullSpec(output) + output.version;
   std::string hostName = output.name;
   if (output.type != ".") hostName += output.type;
@@ -293,6 +306,7 @@ void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::S
     sh.report(status::kPrivilege, {"%COPY-E-WRITEERR, error writing " + targetName, prv(done.error())});
     return;
   }
+  if (!protect(sh, protection, target, targetName)) return;
   sh.status = status::kNormal;
 }
 
@@ -309,11 +323,11 @@ bool renamesOntoItself(Shell& sh, const std::string& source, const std::string& 
 
 // COPY SYS$INPUT file: the command's own input (the data lines that follow in a
 // procedure) becomes the file, named by the output alone.
-void copyInput(Shell& sh, const spec::Spec& output, bool log) {
+void copyInput(Shell& sh, const spec::Spec& output, bool log, const std::optional<Protection>& protection) {
   auto in = inputReader(sh);
   std::unique_ptr<char[]> buf(new char[kChunk]);
   std::optional<CopyError> failed;
-  if (output.device == "NL") {
+  if (nullDevice(output)) {
     (void)pump(sh, *in, buf.get(), [](std::string_view) -> Result<void> { return {}; }, failed);
     sh.status = failed && failed->side == Side::Interrupted ? status::kAbort : status::kNormal;
     return;
@@ -333,6 +347,7 @@ void copyInput(Shell& sh, const spec::Spec& output, bool log) {
     if (auto done = (*staged)->Commit(); !done) failed = CopyError{Side::Target, done.error()};
   }
   if (failed) return reportCopy(sh, "COPY", *failed, "SYS$INPUT", t.display);
+  if (!protect(sh, protection, t.path, t.display)) return;
   if (log) {
     sh.write(Format("%%COPY-S-COPIED, SYS$INPUT copied to %s %s\n", t.display.c_str(),
                     sh.blocksNote(hollin::Blocks(*moved, false)).c_str()));
@@ -345,7 +360,14 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
   auto ops = operands(sh, line, verb);
   if (!ops) return;
   const bool log = line.Has("LOG");
-  if (!rename && line.params.size() == 2 && isInput(line.params[0])) return copyInput(sh, ops->output, log);
+  std::optional<Protection> protection;
+  if (const cli::Qual* q = line.Find("PROTECTION"); !rename && q != nullptr && !q->neg) {
+    protection = protectionOf(sh, q->values);
+    if (!protection) return;
+  }
+  if (!rename && line.params.size() == 2 && isInput(line.params[0])) {
+    return copyInput(sh, ops->output, log, protection);
+  }
 
   std::vector<spec::Found> files;
   for (const spec::Spec& s : ops->inputs) {
@@ -367,7 +389,7 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
 
   std::unique_ptr<char[]> buf(new char[kChunk]);
   const spec::Spec& output = ops->output;
-  if (!rename && output.device == "NL") {
+  if (!rename && nullDevice(output)) {
     for (const spec::Found& f : files) discard(sh, f.path, buf.get());
     sh.status = status::kNormal;
     return;
@@ -380,7 +402,7 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
   }
   OutputDir out(sh, *dir);
   if (!rename && files.size() > 1 && output.hasName && !output.HasWildName()) {
-    concatenate(sh, files, output, out, log, buf.get());
+    concatenate(sh, files, output, out, log, protection, buf.get());
     return;
   }
 
@@ -418,6 +440,7 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
       if (failed->side == Side::Interrupted) return;
       continue;
     }
+    if (!protect(sh, protection, t.path, t.display)) continue;
     if (log) {
       auto info = sh.fs.Stat(t.path);
       int64_t blocks = info ? hollin::Blocks(info->size, false) : 0;

@@ -23,6 +23,7 @@
 #include "duzevavad/hollin/file_io.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/files/lines.h"
+#include "korvane/shell/files/staged.h"
 #include "korvane/spec/spec.h"
 
 namespace korvane::shell {
@@ -402,6 +403,7 @@ bool readSettings(Shell& sh, const cli::Line& line, Settings& st) {
 struct Input {
   std::string name;      // the full name for the listing
   std::string hostName;  // the host's name of the file
+  std::string path;      // its host path
   Records records;
 };
 
@@ -424,6 +426,7 @@ bool openInput(Shell& sh, const spec::Spec& s, const Ignore& ig, Input& in) {
   }
   in.name = sh.mapper.FullName(file->dir, file->entry);
   in.hostName = file->name;
+  in.path = file->path;
   auto opened = sh.fs.Open(file->path);
   duzevavad::Result<void> read = opened ? duzevavad::Result<void>() : duzevavad::Result<void>(opened.error());
   if (opened) {
@@ -542,19 +545,17 @@ void cmdDifferences(Shell& sh, const cli::Line* line, std::string_view) {
   Input in1, in2;
   if (!openInput(sh, *first, st.ignore, in1) || !openInput(sh, two, st.ignore, in2)) return;
 
-  std::unique_ptr<duzevavad::hollin::FileWriter> file;
+  // The listing may not replace a file it compares.
+  CommandOutput output(sh, "DIFF");
   if (const cli::Qual* q = line->Find("OUTPUT"); q != nullptr && !q->neg) {
     std::string target = q->value;
-    if (target.empty()) target = spec::Escape(spec::SplitName(in1.hostName).name) + ".DIF";
-    auto made = sh.createOutput(target, ".DIF");
-    if (!made) return;
-    file = std::move(*made);
+    if (trim(target).empty()) target = spec::Escape(spec::SplitName(in1.hostName).name) + ".DIF";
+    const std::string inputs[] = {in1.path, in2.path};
+    if (!output.open(*line, ".DIF", inputs, target)) return;
   }
   std::string listing;
   size_t sections = compare(st, in1, in2, listing);
-  Writer& out = file ? static_cast<Writer&>(*file) : *sh.Out;
-  auto written = out.Write(listing);
-  if (written && file) written = file->Close();
+  auto written = sh.Out->Write(listing);
   if (!written) {
     sh.report(status::kPrivilege, {"%DIFF-F-WRITEERR, error writing listing", "-RMS-E-PRV, " + written.error().Text()});
     return;

@@ -10,6 +10,7 @@
 #include "duzevavad/hollin/file_io.h"
 #include "duzevavad/hollin/files.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -102,6 +103,7 @@ void Lister::group(const std::string& dir, const spec::Found* first, const spec:
   const bool details = o_.size || o_.date || o_.prot || o_.full;
   bool searchable = false;
   for (const spec::Found* f = first; f != last; ++f) {
+    if (sh_.interrupted.load()) return;
     hollin::FileInfo info;
     if (details || !searchable) {
       auto looked = sh_.fs.Lstat(f->path);
@@ -128,7 +130,7 @@ void Lister::group(const std::string& dir, const spec::Found* first, const spec:
       names_.push_back(std::move(name));
     }
   }
-  if (count == 0) return;
+  if (count == 0 || sh_.interrupted.load()) return;
   if (!o_.nohead && o_.columns != 1) {
     for (const std::string& l : columns(names_, o_.columns)) {
       put(l);
@@ -244,6 +246,15 @@ void Lister::fullBlock(const std::string& name, const hollin::FileInfo& info, in
 
 }  // namespace
 
+spec::Mapper stoppableMapper(Shell& sh) {
+  spec::Mapper m = sh.mapper;
+  m.readDir = [&sh, read = sh.mapper.readDir](const std::string& dir) -> duzevavad::Result<std::vector<spec::DirEntry>> {
+    if (sh.interrupted.load()) return duzevavad::Error(hollin::ErrInterrupted);
+    return read(dir);
+  };
+  return m;
+}
+
 void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
   const DirOptions o = options(*line);
   static const std::vector<std::string> kAll = {"*.*;*"};
@@ -257,18 +268,13 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
 
-  std::unique_ptr<hollin::FileWriter> file;
-  duzevavad::Writer* out = sh.Out;
-  const cli::Qual* output = line->Find("OUTPUT");
-  if (output != nullptr && !output->neg && !output->value.empty()) {
-    auto made = sh.createOutput(output->value, ".LIS");
-    if (!made) return;
-    file = std::move(*made);
-    out = file.get();
-  }
+  CommandOutput output(sh, "DIRECT");
+  if (!output.open(*line, ".LIS")) return;
 
-  Lister lister(sh, o, *out);
+  Lister lister(sh, o, *sh.Out);
+  const spec::Mapper walker = stoppableMapper(sh);
   for (const spec::Spec& typed : *parsed) {
+    if (sh.interrupted.load()) break;
     spec::Spec s = typed.WithDefaults("*", ".*");
     if (sh.mapper.versions && !s.hasVersion) {
       s.version = "*";
@@ -276,12 +282,13 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
     }
     // One directory that cannot be read fails only itself: the others are listed.
     std::vector<spec::Unlisted> unlisted;
-    auto found = sh.mapper.FindEach(
+    auto found = walker.FindEach(
         s,
         [&](const std::string& dir, std::vector<spec::Found>& some) {
           if (!some.empty()) lister.group(dir, some.data(), some.data() + some.size());
         },
         &unlisted);
+    if (sh.interrupted.load()) break;
     if (!found) {
       sh.report(status::kPrivilege,
                 {"%DIRECT-E-OPENIN, error opening " + sh.fullSpec(s) + (typed.version.empty() ? "*" : typed.version) +
@@ -298,14 +305,12 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
     }
   }
 
-  const bool listed = lister.finish();
-  if (file) {
-    if (auto closed = file->Close(); !closed) {
-      sh.report(status::kPrivilege, {"%DIRECT-E-WRITEERR, error writing " + output->value,
-                                     "-RMS-E-PRV, " + closed.error().Text()});
-      return;
-    }
+  // Ctrl-C: nothing more is listed or reported (an /OUTPUT file is not kept).
+  if (sh.interrupted.load()) {
+    sh.status = status::kAbort;
+    return;
   }
+  const bool listed = lister.finish();
   if (listed) {
     sh.status = status::kNormal;
     return;

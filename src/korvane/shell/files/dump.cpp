@@ -12,6 +12,7 @@
 #include "duzevavad/base/format.h"
 #include "duzevavad/hollin/files.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -293,6 +294,8 @@ void cmdDump(Shell& sh, const cli::Line* line, std::string_view) {
   }
   std::optional<Range> range = blockRange(sh, *line);
   if (!range) return;
+  CommandOutput output(sh, "DUMP");
+  if (!output.open(*line, ".LIS")) return;
   std::optional<Opened> in = openInput(sh, line->params[0]);
   if (!in) return;
   Dumper dumper(sh, *in);

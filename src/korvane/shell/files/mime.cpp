@@ -5,6 +5,7 @@
 
 #include "korvane/mime/mime.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 #include "korvane/spec/host_path.h"
 
 namespace korvane::shell {
@@ -20,9 +21,6 @@ const std::vector<std::string_view> kCommands = {"OPEN", "LIST", "EXTRACT", "QUI
 
 constexpr std::string_view kNoMessage = "%MIME-W-NOMSGOPEN, no currently active message\n";
 constexpr std::string_view kExtractFail = "%MIME-E-EXTRACTFAIL, could not extract the attachment\n";
-
-// How many names are tried for the file an extraction is first written to.
-constexpr int kTempAttempts = 100;
 
 // A media type without its parameters; empty when it does not parse.
 std::string bareType(std::string_view text) {
@@ -94,36 +92,29 @@ bool windowsDeviceName(std::string_view name) {
   return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) && name[3] >= '1' && name[3] <= '9';
 }
 
-// Writes data to a new file beside the target (called fileName in dir) and renames it over
-// the target, so that nothing already there (a link planted in the directory, a file
-// replaced meanwhile) is ever written through. The new file is created exclusively under
-// a hidden name that is free.
-Result<void> writeReplacing(Shell& sh, const std::string& dir, const std::string& fileName, std::string_view data) {
-  if (auto info = sh.fs.Stat(dir); !info) return info.error();
-  spec::PathStyle style = sh.mapper.Style();
-  std::string target = spec::JoinPath(dir, fileName, style);
-  for (int attempt = 1;; ++attempt) {
-    std::string temp = spec::JoinPath(dir, "." + fileName + "." + std::to_string(attempt) + ".part", style);
-    auto file = sh.fs.OpenFile(temp, hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Create | hollin::OpenFlag::Exclusive,
-                               0644);
-    if (!file) {
-      if (file.error().Is(hollin::ErrExist) && attempt < kTempAttempts) continue;
-      return file.error();
-    }
-    Result<void> done = [&]() -> Result<void> {
-      if (auto w = (*file)->Write(data); !w) return w.error();
-      return (*file)->Close();
-    }();
-    if (done) done = sh.fs.Rename(temp, target);
-    if (!done) (void)sh.fs.Remove(temp);
-    return done;
-  }
+// True when what has the target's name may be written only with the user's consent: a
+// file (also one a link leads to) or a link, whose content would be replaced. A pipe or
+// a device is written into, as COPY does.
+bool holdsData(Shell& sh, const std::string& target) {
+  auto info = sh.fs.Stat(target);
+  if (!info) return true;  // a link that leads nowhere: it would be replaced
+  return (info->mode & (hollin::kModeNamedPipe | hollin::kModeDevice | hollin::kModeCharDevice)) == 0;
 }
 
-// EXTRACT [/ATTACHMENT=n] file
+// Writes data to the target through the staged writer: a file is replaced only once
+// the whole attachment is written beside it, a link stays a link (the file it leads to
+// is replaced), and a pipe waits for its reader (Ctrl-C ends the wait).
+Result<void> writeTarget(Shell& sh, const std::string& target, std::string_view data) {
+  auto out = Staged::Open(sh, target, 0644);
+  if (!out) return out.error();
+  if (auto w = (*out)->Write(data); !w) return w.error();
+  return (*out)->Commit();
+}
+
+// EXTRACT [/ATTACHMENT=n] [/REPLACE] file
 void mimeExtract(Shell& sh, const mime::Message* msg, std::string_view args) {
   auto line = cli::Parse(args);
-  bool good = line.has_value() && cli::Resolve(*line, {"!ATTACHMENT"}).name.empty();
+  bool good = line.has_value() && cli::Resolve(*line, {"!ATTACHMENT", "REPLACE"}).name.empty();
   if (msg == nullptr) return sh.write(kNoMessage);
   long n = 1;
   if (good) {
@@ -147,9 +138,21 @@ void mimeExtract(Shell& sh, const mime::Message* msg, std::string_view args) {
   if (name + type != cli::Upper(s->name) + cli::Upper(s->type)) {
     sh.write("%MIME-I-FILENAMMOD, file name modified; File =\n" + full + "\n");
   }
-  // Whatever already has the name is replaced, not opened: a link stays a link to
-  // nowhere new, and a directory makes the extraction fail.
-  auto written = writeReplacing(sh, *dir, type == "." ? name : name + type, msg->parts[static_cast<size_t>(n) - 1].body);
+  const mime::Part& part = msg->parts[static_cast<size_t>(n) - 1];
+  if (part.undecodable) {
+    return sh.write(std::string(kExtractFail) + "-MIME-E-BADBASE64, the attachment is not valid base64 text\n");
+  }
+  // A file already there is replaced only with /REPLACE or when the user at the
+  // terminal says so.
+  const std::string target = spec::JoinPath(*dir, type == "." ? name : name + type, sh.mapper.Style());
+  if (sh.fs.Lstat(target) && holdsData(sh, target) && !line->Has("REPLACE")) {
+    const bool asked = sh.Interactive && sh.frames.size() == 1;
+    if (!asked || confirm(sh, full + " exists, replace? [N]:") != 'Y') {
+      return sh.write(std::string(kExtractFail) + "-RMS-E-FEX, file already exists, not superseded (use EXTRACT/REPLACE)\n");
+    }
+  }
+  auto written = writeTarget(sh, target, part.body);
+  if (!written && written.error().Is(hollin::ErrInterrupted)) return;
   if (!written) return sh.write(std::string(kExtractFail) + "-RMS-E-PRV, " + written.error().Text() + "\n");
   sh.write("%MIME-I-SAVEFILE, saving file . . .\n" + full + "\n");
 }

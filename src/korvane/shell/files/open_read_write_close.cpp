@@ -4,6 +4,7 @@
 // PIPE segment's input.
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 
@@ -17,6 +18,10 @@ constexpr uint32_t kUndfil = 0x00038218;
 constexpr uint32_t kEof = 0x0001827A;
 constexpr uint32_t kWritten = 0x00010001;
 constexpr uint32_t kRecordTooLarge = 0x000184B2;
+// WRITE/UPDATE without a record read before it (CUR), or with a record of another
+// length (RSZ).
+constexpr uint32_t kNoRecord = 0x000184A2;
+constexpr uint32_t kRecordSize = 0x000186F2;
 
 // The line of a record longer than kMaxLine.
 std::string tooLargeLine(std::string_view prefix) {
@@ -29,14 +34,25 @@ std::string tooLargeLine(std::string_view prefix) {
 // One open file: the file itself, a buffered line reader over it when it was opened for
 // reading, and a write buffer when it was opened for writing. Both buffers hold 4096
 // bytes; written lines reach the file when the buffer fills or the channel closes.
+//
+// Writes land only on record boundaries. A file that is also read has its new lines
+// added at its end while the reading goes on where it was; WRITE/UPDATE alone replaces
+// the record just read, in place and with the same length. A file that did not end
+// with a line feed gets one before the first line added to it.
 struct Channel {
   static constexpr size_t kBuffer = 4096;
 
-  // Reads through the channel's file.
+  // Reads through the channel's file and counts the bytes read, which is where the
+  // file stands while nothing else moves it.
   class FileSource final : public duzevavad::Reader {
    public:
     explicit FileSource(hollin::File& f) : f_(f) {}
-    Result<size_t> Read(char* buf, size_t size) override { return f_.Read(buf, size); }
+    Result<size_t> Read(char* buf, size_t size) override {
+      auto n = f_.Read(buf, size);
+      if (n) at += static_cast<int64_t>(*n);
+      return n;
+    }
+    int64_t at = 0;
 
    private:
     hollin::File& f_;
@@ -46,8 +62,11 @@ struct Channel {
   std::unique_ptr<FileSource> source;
   std::unique_ptr<duzevavad::BufferedReader> r;
   bool writer = false;
+  bool unterminated = false;  // the file's last line has no line feed yet
   std::string w;  // written and not yet flushed
   std::string path;  // the host path
+  int64_t recordAt = -1;      // where the record just read starts; -1: none
+  size_t recordLength = 0;    // its length without the line end
 
   Channel(std::unique_ptr<hollin::File> file, bool read, bool write, std::string hostPath)
       : f(std::move(file)), writer(write), path(std::move(hostPath)) {
@@ -63,10 +82,35 @@ struct Channel {
 
   Result<void> flush() {
     if (w.empty()) return {};
-    auto n = f->Write(w);
+    std::string pending = std::move(w);
     w.clear();
-    if (!n) return n.error();
-    return {};
+    if (unterminated) pending.insert(pending.begin(), '\n');
+    unterminated = false;
+    if (!r) return put(pending);
+    // Lines go after the last record; then the reading goes on from where it stood. A
+    // pipe or a device has no places: it is written where it is.
+    auto end = f->Seek(0, true);
+    if (!end && !end.error().Is(hollin::ErrNotSupported)) return end.error();
+    auto written = put(pending);
+    if (end) {
+      if (auto back = f->Seek(source->at, false); !back) return back.error();
+    }
+    return written;
+  }
+
+  // The next record without its line end (all CRs and LFs at its end removed); none at
+  // the end of the file or on a read error; ErrLineTooLong for a record longer than
+  // kMaxLine, whose first kMaxLine bytes are then passed over.
+  Result<std::optional<std::string>> read() {
+    recordAt = -1;
+    std::string line;
+    auto got = r->ReadLine(line, kMaxLine);
+    if (!got && got.error().Is(duzevavad::ErrLineTooLong)) return got.error();
+    if (!got || !*got) return std::optional<std::string>();
+    recordAt = source->at - static_cast<int64_t>(r->Buffered().size() + line.size());
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    recordLength = line.size();
+    return std::optional<std::string>(std::move(line));
   }
 
   Result<void> write(std::string_view line) {
@@ -74,6 +118,15 @@ struct Channel {
     w += '\n';
     if (w.size() >= kBuffer) return flush();
     return {};
+  }
+
+  // Replaces the record just read by text, which has its length.
+  Result<void> update(std::string_view text) {
+    if (auto flushed = flush(); !flushed) return flushed;
+    if (auto at = f->Seek(recordAt, false); !at) return at.error();
+    auto written = put(text);
+    if (auto back = f->Seek(source->at, false); !back) return back.error();
+    return written;
   }
 
   // Flushes and closes the file; the first error of the two.
@@ -86,6 +139,13 @@ struct Channel {
     f.reset();
     if (!flushed) return flushed;
     return closed;
+  }
+
+ private:
+  Result<void> put(std::string_view data) {
+    auto n = f->Write(data);
+    if (!n) return n.error();
+    return {};
   }
 };
 
@@ -165,11 +225,15 @@ std::string errorLabel(const cli::Line* line) {
   return q == nullptr || q->neg ? std::string() : std::string(trim(q->value));
 }
 
-// The label of /ERROR=label among WRITE's qualifiers, which stand before the name or
-// right after it (as skipQualifiers skips them).
-std::string writeErrorLabel(std::string_view rest) {
+// The qualifiers of WRITE that act: /ERROR=label and /UPDATE. They stand before the
+// name or right after it (as skipQualifiers skips them); the last of each counts.
+struct WriteQualifiers {
   std::string label;
-  auto scan = [&label](std::string_view text) {
+  bool update = false;
+};
+WriteQualifiers writeQualifiers(std::string_view rest) {
+  WriteQualifiers q;
+  auto scan = [&q](std::string_view text) {
     text = trim(text);
     while (!text.empty() && text.front() == '/') {
       size_t end = 1;
@@ -178,14 +242,17 @@ std::string writeErrorLabel(std::string_view rest) {
       size_t eq = word.find('=');
       std::string name = cli::Upper(trim(word.substr(0, eq)));
       if (eq != std::string_view::npos && !name.empty() && std::string_view("ERROR").starts_with(name)) {
-        label = std::string(trim(word.substr(eq + 1)));
+        q.label = std::string(trim(word.substr(eq + 1)));
       }
+      // UPDATE shares no first letter with WRITE's other qualifiers.
+      if (!name.empty() && std::string_view("UPDATE").starts_with(name)) q.update = true;
+      if (name.size() > 2 && std::string_view("NOUPDATE").starts_with(name)) q.update = false;
       text = trim(text.substr(end));
     }
     return text;
   };
   scan(splitWord(scan(rest)).rest);
-  return label;
+  return q;
 }
 
 // Runs a channel command. With /ERROR=label in a procedure, a failure is not shown: the
@@ -235,6 +302,35 @@ std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostP
   }
 }
 
+std::unique_ptr<duzevavad::Writer> channelWriter(Shell& sh, std::string_view name) {
+  // Adds what is written to the channel's lines; they reach the file as the channel's
+  // own do.
+  class ToChannel final : public duzevavad::Writer {
+   public:
+    ToChannel(Shell& sh, std::string name) : sh_(sh), name_(std::move(name)) {}
+    Result<void> Write(std::string_view text) override {
+      Channel* ch = channel();
+      if (ch == nullptr) return Error(hollin::ErrFile, "write " + name_ + ": the channel was closed");
+      ch->w.append(text);
+      if (ch->w.size() >= Channel::kBuffer) return ch->flush();
+      return {};
+    }
+
+   private:
+    // Looked up at each write: the command may close the channel meanwhile.
+    Channel* channel() {
+      auto it = sh_.files.find(name_);
+      return it == sh_.files.end() ? nullptr : it->second.get();
+    }
+    Shell& sh_;
+    std::string name_;
+  };
+  std::string key = channelName(name);
+  auto it = sh.files.find(key);
+  if (it == sh.files.end() || !it->second->writer) return nullptr;
+  return std::make_unique<ToChannel>(sh, std::move(key));
+}
+
 void Shell::CloseAll() {
   // The map is ordered by the bytes of the names.
   while (!files.empty()) closeChannel(*this, files.begin()->first);
@@ -242,58 +338,83 @@ void Shell::CloseAll() {
 
 namespace {
 
+// True when the file at path has bytes and its last one is not a line feed.
+bool endsUnterminated(Shell& sh, const std::string& path) {
+  auto file = sh.fs.Open(path);
+  if (!file) return false;
+  char last = '\n';
+  if (auto end = (*file)->Seek(-1, true); end) {
+    if (auto n = (*file)->Read(&last, 1); !n || *n == 0) last = '\n';
+  }
+  (void)(*file)->Close();
+  return last != '\n';
+}
+
 // OPEN [/READ] [/WRITE] [/APPEND] name file
 void runOpen(Shell& sh, const cli::Line* line) {
   const auto& p = line->params;
   if (p.size() < 2) return insufficient(sh);
   std::string name = channelName(p[0]);
-  auto parsed = spec::Parse(p[1]);
+  bool read = line->Has("READ");
+  bool write = line->Has("WRITE");
+  bool append = line->Has("APPEND");
+  const bool writes = write || append;
+  const std::string as = writes ? " as output" : " as input";
+  const std::string facility = writes ? "%DCL-E-OPENOUT, error opening " : "%DCL-E-OPENIN, error opening ";
+  // The terminal's names open the terminal itself.
+  auto parsed = spec::Parse(terminal(p[1]) ? std::string_view("_TTA0:") : std::string_view(p[1]));
   if (!parsed) {
-    sh.report(status::kSyntax, {"%DCL-E-OPENIN, error opening " + p[1] + " as input",
-                                "-RMS-F-SYN, file specification syntax error"});
+    sh.report(status::kSyntax, {facility + p[1] + as, "-RMS-F-SYN, file specification syntax error"});
     return;
   }
-  auto path = sh.mapper.File(*parsed);
+  std::optional<std::string> device = deviceFile(*parsed, !writes || read);
+  auto path = device ? duzevavad::Result<std::string>(*device) : sh.mapper.File(*parsed);
   if (!path) {
-    sh.report(status::kBadDevice, {"%DCL-E-OPENIN, error opening " + sh.fullSpec(*parsed) + " as input",
+    sh.report(status::kBadDevice, {facility + sh.fullSpec(*parsed) + as,
                                    "-RMS-F-DEV, error in device name or inappropriate device type for operation"});
     return;
   }
   closeChannel(sh, name);
 
-  bool read = line->Has("READ");
-  bool write = line->Has("WRITE");
-  bool append = line->Has("APPEND");
   hollin::OpenFlag flags = hollin::OpenFlag::ReadOnly;
   hollin::FileMode perm = 0;
   bool mustExist = true;
   bool reader = true;
-  bool writer = false;
   if (append) {
     // A reader on a file opened for writing alone could read nothing: with /READ the file
-    // is opened for both.
-    flags = (read ? hollin::OpenFlag::ReadWrite : hollin::OpenFlag::WriteOnly) | hollin::OpenFlag::Append;
+    // is opened for both, and the channel adds its lines at the end itself.
+    flags = read ? hollin::OpenFlag::ReadWrite : hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Append;
     reader = read;
-    writer = true;
   } else if (write) {
-    flags = hollin::OpenFlag::ReadWrite | hollin::OpenFlag::Create;
-    if (!read) flags = flags | hollin::OpenFlag::Truncate;
+    // Written alone, the file is opened for writing alone: a pipe then waits for its
+    // reader instead of swallowing the lines.
+    flags = (read ? hollin::OpenFlag::ReadWrite : hollin::OpenFlag::WriteOnly | hollin::OpenFlag::Truncate) |
+            hollin::OpenFlag::Create;
     perm = read ? 0644 : 0666;
     mustExist = false;
     reader = read;
-    writer = true;
+  }
+  if (device) {
+    flags = read && writes ? hollin::OpenFlag::ReadWrite : writes ? hollin::OpenFlag::WriteOnly : flags;
+    mustExist = true;
   }
   auto file = sh.fs.OpenFile(*path, flags, perm);
   if (!file) {
-    std::string what = "%DCL-E-OPENIN, error opening " + sh.fullSpec(*parsed) + parsed->version + " as input";
-    if (mustExist && file.error().Is(hollin::ErrNotExist)) {
+    std::string what = facility + sh.fullSpec(*parsed) + parsed->version + as;
+    if (file.error().Is(hollin::ErrInterrupted)) {
+      sh.status = status::kAbort;
+    } else if (mustExist && file.error().Is(hollin::ErrNotExist)) {
       sh.report(status::kFileNotFound, {what, "-RMS-E-FNF, file not found"});
+    } else if (file.error().Is(hollin::ErrLocked)) {
+      sh.report(status::kLocked, {what, "-RMS-E-FLK, file currently locked by another user"});
     } else {
       sh.report(status::kPrivilege, {what, "-RMS-E-PRV, " + file.error().Text()});
     }
     return;
   }
-  sh.files[name].reset(new Channel(std::move(*file), reader, writer, *path));
+  auto ch = std::unique_ptr<Channel, ChannelDeleter>(new Channel(std::move(*file), reader, writes, *path));
+  if (!device && (append || (write && read))) ch->unterminated = endsUnterminated(sh, *path);
+  sh.files[name] = std::move(ch);
   sh.status = status::kNormal;
 }
 
@@ -313,7 +434,7 @@ void runRead(Shell& sh, const cli::Line* line) {
   } else {
     auto it = sh.files.find(name);
     if (it == sh.files.end() || !it->second->r) return undefinedFile(sh);
-    text = nextLine(*it->second->r);
+    text = it->second->read();
   }
   if (!text) {
     sh.report(kRecordTooLarge, {tooLargeLine("%RMS-E-")});
@@ -330,7 +451,7 @@ void runRead(Shell& sh, const cli::Line* line) {
 }
 
 // WRITE [/qualifiers] name expression[,...]
-void runWrite(Shell& sh, std::string_view rest) {
+void runWrite(Shell& sh, std::string_view rest, bool update) {
   SplitWord sw = splitWord(skipQualifiers(rest));
   if (sw.word.empty()) return insufficient(sh);
   std::string name = channelName(sw.word);
@@ -357,14 +478,38 @@ void runWrite(Shell& sh, std::string_view rest) {
   }
   auto it = sh.files.find(name);
   if (it == sh.files.end() || !it->second->writer) return undefinedFile(sh);
-  if (auto r = it->second->write(text); !r) return writeFailed(sh, *it->second, r.error());
+  Channel& ch = *it->second;
+  if (update) {
+    if (!ch.r || ch.recordAt < 0) {
+      sh.report(kNoRecord, {"%RMS-E-CUR, no current record: WRITE/UPDATE replaces the record just read from a file "
+                            "opened /READ/WRITE"});
+      return;
+    }
+    if (text.size() != ch.recordLength) {
+      sh.report(kRecordSize, {duzevavad::Format("%%RMS-E-RSZ, invalid record size: the record read holds %zu "
+                                                "bytes, the new one %zu; WRITE/UPDATE keeps the length",
+                                                ch.recordLength, text.size())});
+      return;
+    }
+    if (auto r = ch.update(text); !r) return writeFailed(sh, ch, r.error());
+    sh.status = kWritten;
+    return;
+  }
+  if (auto r = ch.write(text); !r) return writeFailed(sh, ch, r.error());
   sh.status = kWritten;
 }
 
 // CLOSE name
 void runClose(Shell& sh, const cli::Line* line) {
   std::string name = channelName(line->params.empty() ? std::string_view() : std::string_view(line->params[0]));
-  if (sh.files.find(name) == sh.files.end()) return undefinedFile(sh);
+  if (sh.files.find(name) == sh.files.end()) {
+    // /NOLOG: a procedure closing whatever may still be open wants no message.
+    if (const cli::Qual* log = line->Find("LOG"); log != nullptr && log->neg) {
+      sh.status = status::kNormal;
+      return;
+    }
+    return undefinedFile(sh);
+  }
   if (closeChannel(sh, name)) sh.status = status::kNormal;
 }
 
@@ -379,7 +524,8 @@ void cmdRead(Shell& sh, const cli::Line* line, std::string_view) {
 }
 
 void cmdWrite(Shell& sh, const cli::Line*, std::string_view rest) {
-  withErrorLabel(sh, writeErrorLabel(rest), [&] { runWrite(sh, rest); });
+  WriteQualifiers q = writeQualifiers(rest);
+  withErrorLabel(sh, q.label, [&] { runWrite(sh, rest, q.update); });
 }
 
 void cmdClose(Shell& sh, const cli::Line* line, std::string_view) {

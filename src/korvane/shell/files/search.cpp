@@ -24,6 +24,7 @@
 #include "duzevavad/hollin/file_io.h"
 #include "korvane/shell/commands.h"
 #include "korvane/shell/files/lines.h"
+#include "korvane/shell/files/staged.h"
 #include "korvane/spec/spec.h"
 
 namespace korvane::shell {
@@ -33,6 +34,8 @@ constexpr size_t npos = std::string_view::npos;
 
 // No line matched: informational.
 constexpr uint32_t kNoMatches = 0x08D78053;
+// A /FORMAT keyword that SEARCH does not know.
+constexpr uint32_t kKeyword = 0x00038080;
 // A source could not be read to its end: a warning, shown.
 constexpr uint32_t kReadError = 0x18D78040;
 
@@ -167,8 +170,9 @@ struct UpperLine {
 
 class Searcher {
  public:
-  Searcher(Shell& sh, const std::vector<std::string>& strings, bool exact, bool all, bool numbers)
-      : sh_(sh), exact_(exact), all_(all), numbers_(numbers) {
+  // drop: the bytes left out of the lines printed (/FORMAT=NONULL, NOFF).
+  Searcher(Shell& sh, const std::vector<std::string>& strings, bool exact, bool all, bool numbers, std::string drop)
+      : sh_(sh), exact_(exact), all_(all), numbers_(numbers), drop_(std::move(drop)) {
     for (const std::string& s : strings) {
       std::string up = exact ? s : spec::Upper(s);
       needles_.push_back({Finder(exact ? s : up, !exact), Finder(up, false), s.find_first_of("\r\n") == npos});
@@ -323,6 +327,13 @@ class Searcher {
       counted_ = line.data();
       out_ += duzevavad::Format("%5lld ", static_cast<long long>(lineNo_));
     }
+    if (!drop_.empty() && line.find_first_of(drop_) != npos) {
+      dropped_.clear();
+      for (char c : line) {
+        if (drop_.find(c) == npos) dropped_ += c;
+      }
+      line = dropped_;
+    }
     if (sh_.Highlight) {
       highlight(line);
     } else {
@@ -360,6 +371,8 @@ class Searcher {
 
   Shell& sh_;
   const bool exact_, all_, numbers_;
+  const std::string drop_;
+  std::string dropped_;  // the line printed without the dropped bytes
   std::vector<Needle> needles_;
   bool everyLine_ = false;
   bool single_ = false;
@@ -387,6 +400,24 @@ void cmdSearch(Shell& sh, const cli::Line* line, std::string_view) {
     sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
     return;
   }
+  // /FORMAT: the lines are printed as read (PASSALL, and TEXT and DUMP, whose forms of
+  // control characters a terminal does not need); NONULL leaves out null bytes and NOFF
+  // form feeds.
+  std::string drop;
+  if (const cli::Qual* format = line->Find("FORMAT"); format != nullptr && !format->neg) {
+    for (const std::string& item : format->values) {
+      const std::string word = cli::Upper(trim(item));
+      cli::MatchResult m = cli::Match(word, {"TEXT", "PASSALL", "DUMP", "NONULL", "NOFF"});
+      if (!m.found) {
+        sh.report(kKeyword, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling", tokenLine(word)});
+        return;
+      }
+      if (m.name == "NONULL") drop += '\0';
+      if (m.name == "NOFF") drop += '\f';
+    }
+  }
+  CommandOutput output(sh, "SEARCH");
+  if (!output.open(*line, ".LIS")) return;
   const std::string& first = line->params[0];
   std::vector<Source> sources;
   if (isInput(first)) {
@@ -417,7 +448,7 @@ void cmdSearch(Shell& sh, const cli::Line* line, std::string_view) {
   }
   const cli::Qual* match = line->Find("MATCH");
   const bool all = match != nullptr && cli::Upper(match->value).substr(0, 3) == "AND";
-  Searcher searcher(sh, cli::SplitList(joined), line->Has("EXACT"), all, line->Has("NUMBERS"));
+  Searcher searcher(sh, cli::SplitList(joined), line->Has("EXACT"), all, line->Has("NUMBERS"), drop);
 
   // A source that could not be read to its end keeps its warning as the status: what was
   // not read cannot be said to hold no match.
@@ -430,7 +461,13 @@ void cmdSearch(Shell& sh, const cli::Line* line, std::string_view) {
       continue;
     }
     auto file = sh.fs.Open(src.path);
-    if (!file) continue;
+    if (!file) {
+      // What could not be read cannot be said to hold no match.
+      sh.report(file.error().Is(duzevavad::hollin::ErrLocked) ? status::kLocked : status::kPrivilege,
+                {"%SEARCH-E-OPENIN, error opening " + src.name + " as input", openCause(file.error())});
+      unread = true;
+      continue;
+    }
     duzevavad::hollin::FileReader in(std::move(*file));
     unread = !searcher.source(in, src.name, sources.size() > 1) || unread;
   }

@@ -263,7 +263,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
     }
     if (!read) {
       sh.report(kOpenFail,
-                {"%SORT-F-OPENIN, error opening " + name + " as input", "-RMS-E-PRV, " + read.error().Text()});
+                {"%SORT-F-OPENIN, error opening " + name + " as input", openCause(read.error())});
       return;
     }
   }

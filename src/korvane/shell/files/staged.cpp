@@ -34,6 +34,7 @@ Result<std::unique_ptr<Staged>> Staged::Open(Shell& sh, const std::string& targe
   auto real = linkedFile(sh, target);
   auto staged = std::unique_ptr<Staged>(new Staged(sh, real ? *real : target));
   auto link = sh.fs.Lstat(staged->target_);
+  staged->existed_ = link.has_value();
   if (link) {
     if ((link->mode & hollin::kModeType) != 0) {
       auto file = sh.fs.OpenFile(
@@ -145,6 +146,57 @@ Error Staged::withName(const Error& err, const std::string& tempName, const std:
   std::string text = err.Text();
   if (size_t at = text.find(temp); at != std::string::npos) text.replace(at, temp.size(), target);
   return Error(err.Kind(), std::move(text), err.SharedPayload());
+}
+
+StagedFile::StagedFile(Shell& sh, std::unique_ptr<Staged> staged)
+    : sh_(sh), staged_(std::move(staged)), existed_(staged_->existed()) {
+  if (!staged_->replaced().empty()) hold_ = sh_.fs.Hold(staged_->replaced());
+}
+
+Result<void> StagedFile::Close() {
+  if (!staged_) return {};
+  release();
+  std::unique_ptr<Staged> staged = std::move(staged_);
+  if (failed_) {
+    staged->Abandon();
+    return *failed_;
+  }
+  return staged->Commit();
+}
+
+Result<size_t> StagedFile::Read(char*, size_t) { return Error(hollin::ErrNotSupported, "read: an output file"); }
+
+Result<size_t> StagedFile::Write(std::string_view data) {
+  if (!staged_) return Error(hollin::ErrFile, "write: file already closed");
+  if (failed_) return *failed_;
+  if (auto w = staged_->Write(data); !w) {
+    failed_ = w.error();
+    return w.error();
+  }
+  written_ += static_cast<int64_t>(data.size());
+  return data.size();
+}
+
+void StagedFile::Discard() {
+  release();
+  if (staged_) staged_->Abandon();
+  staged_.reset();
+}
+
+void StagedFile::release() {
+  sh_.fs.Release(hold_);
+  hold_ = -1;
+}
+
+Result<void> OutputFile::Finish(bool failed, bool interrupted) {
+  if (!file_) return to_->Flush();
+  if (staged_ != nullptr) {
+    (void)file_->Flush();  // a failure is kept by the file and returned by Close
+    if (interrupted || (failed && staged_->written() == 0 && staged_->existed())) staged_->Discard();
+  }
+  auto closed = file_->Close();
+  file_.reset();
+  return closed;
 }
 
 }  // namespace korvane::shell

@@ -15,6 +15,7 @@
 
 #include "korvane/shell/commands.h"
 #include "korvane/shell/files/pager.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -476,6 +477,8 @@ void typeInput(Shell& sh) {
 std::string causeLine(const Error& err) {
   if (err.Is(duzevavad::hollin::ErrPermission)) return "-RMS-E-PRV, insufficient privilege or file protection violation";
   if (err.Is(duzevavad::hollin::ErrNotExist)) return "-RMS-E-FNF, file not found, " + err.Text();
+  // The file is the output of this very command (PIPE TYPE A > A).
+  if (err.Is(duzevavad::hollin::ErrLocked)) return "-RMS-E-FLK, file currently locked by another user";
   return "-RMS-E-ACC, file access failed, " + err.Text();
 }
 
@@ -486,6 +489,8 @@ void cmdType(Shell& sh, const cli::Line* line, std::string_view) {
     sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
     return;
   }
+  CommandOutput output(sh, "TYPE");
+  if (!output.open(*line, ".LIS")) return;
   if (isInput(line->params[0])) return typeInput(sh);
   auto list = specs(line->params);
   if (!list) {
@@ -546,7 +551,8 @@ void cmdType(Shell& sh, const cli::Line* line, std::string_view) {
         return;
       }
       if (!shown) {
-        sh.report(status::kPrivilege, {"%TYPE-E-OPENIN, error opening " + name + " as input", causeLine(shown.error())});
+        sh.report(shown.error().Is(duzevavad::hollin::ErrLocked) ? status::kLocked : status::kPrivilege,
+                  {"%TYPE-E-OPENIN, error opening " + name + " as input", causeLine(shown.error())});
         continue;
       }
       if (*shown == Shown::Stopped) return;

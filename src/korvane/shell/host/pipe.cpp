@@ -5,6 +5,7 @@
 
 #include "duzevavad/hollin/host.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 #include "korvane/shell/shell.h"
 
 #include <algorithm>
@@ -154,7 +155,8 @@ class Segment {
   Segment& operator=(const Segment&) = delete;
   ~Segment() {
     inFile_.reset();
-    if (outFile_) (void)outFile_->Close();
+    // A segment left early keeps the old file.
+    if (outFile_) (void)outFile_->Finish(true, true);
     if (errFile_) (void)errFile_->Close();
     restore();
   }
@@ -180,11 +182,11 @@ class Segment {
   }
 
   bool outputFile(const std::string& name) {
-    auto file = sh_.createOutput(name, "");
+    auto file = openOutput(sh_, name, "");
     if (!file) return false;
     outFile_ = std::move(*file);
     outName_ = name;
-    sh_.Out = outFile_.get();
+    if (outFile_) sh_.Out = outFile_.get();
     return true;
   }
 
@@ -201,7 +203,11 @@ class Segment {
     fileBuf_.reset();
     std::optional<duzevavad::Error> outFailed, errFailed;
     if (outFile_) {
-      if (auto closed = outFile_->Close(); !closed) outFailed = closed.error();
+      // The file takes its target's place now that the command has ended; a command
+      // that failed before writing anything, or was interrupted, leaves the old file.
+      if (auto closed = outFile_->Finish((sh_.status & 1) == 0, sh_.interrupted.load()); !closed) {
+        outFailed = closed.error();
+      }
       outFile_.reset();
     }
     if (errFile_) {
@@ -233,7 +239,7 @@ class Segment {
   std::optional<duzevavad::BufferedReader> inBuf_;
   std::unique_ptr<duzevavad::hollin::FileReader> inFile_;
   std::optional<duzevavad::BufferedReader> fileBuf_;
-  std::unique_ptr<duzevavad::hollin::FileWriter> outFile_;
+  std::unique_ptr<OutputFile> outFile_;
   std::string outName_;
   std::unique_ptr<LazyFile> errFile_;
   std::string errName_;

@@ -8,8 +8,10 @@ namespace {
 // The topics in table order; HELP lists them sorted.
 constexpr Topic kTopics[] = {
     {"@",
-     "@file [p1 ... p8]  Runs a command procedure (default type .COM).\n"
-     "P1 to P8 hold the parameters; EXIT returns with a status.",
+     "@file [p1 ... p16]  Runs a command procedure (default type .COM).\n"
+     "P1 to P16 hold the parameters; EXIT returns with a status. Lines that do not\n"
+     "begin with \"$\" are data for the command before them (CREATE, COPY SYS$INPUT,\n"
+     "a host program's input); DECK ... EOD makes \"$\" lines data too.",
      "@BUILD\n"
      "@SYS$LOGIN:SETUP DEBUG \"two words\""},
     {"APPEND", "APPEND in[,in...] out  Adds files to the end of another file.",
@@ -20,7 +22,7 @@ constexpr Topic kTopics[] = {
      "equivalence.",
      "ASSIGN [.SRC] SRC"},
     {"CALL",
-     "CALL name [p1 ... p8]  Runs the SUBROUTINE of that name in this procedure.\n"
+     "CALL name [p1 ... p16]  Runs the SUBROUTINE of that name in this procedure.\n"
      "/OUTPUT=file sends its output to a file. ENDSUBROUTINE or EXIT returns.\n"
      "name: SUBROUTINE ... ENDSUBROUTINE defines one. CALL looks for it from the\n"
      "block it is in out to the procedure's top level, so a subroutine may call\n"
@@ -43,14 +45,25 @@ constexpr Topic kTopics[] = {
     {"COPY",
      "COPY in[,in...] out  Copies files; several input files to one named output\n"
      "file are joined into it, one after another. An existing output file is\n"
-     "replaced. Copying to NL: only reads the inputs.",
+     "replaced. Copying to NL: only reads the inputs. In a list, a file without\n"
+     "device and directory is taken from those of the one before it ([.A]X,Y).\n"
+     "COPY SYS$INPUT file makes the file from the lines that follow.",
      "COPY LOGIN.COM [.SAVE]\n"
      "COPY A.TXT,B.TXT AB.TXT"},
     {"CREATE",
      "CREATE file  Makes a file from the lines that follow (or that you type).\n"
-     "CREATE/DIRECTORY [.name]  Makes a directory. /SYMLINK=target makes a link.",
+     "CREATE/DIRECTORY [.name]  Makes a directory. /SYMLINK=target makes a link.\n"
+     "CREATE/FDL=file makes an empty file as far as the host can follow the\n"
+     "description.",
      "CREATE/DIRECTORY [.WORK.LOGS]\n"
      "CREATE/SYMLINK=/usr/share/doc DOC"},
+    {"DECK",
+     "DECK  In a procedure, makes the lines that follow data for the command before\n"
+     "it, those that begin with \"$\" too, up to an EOD line. /DOLLARS=string ends\n"
+     "the data at a line that begins with the string instead. A deck that no\n"
+     "command reads is skipped.",
+     "DECK\n"
+     "DECK/DOLLARS=\"*END*\""},
     {"DEASSIGN", "DEASSIGN name  Removes a logical name. /ALL removes all but the SYS$ names.",
      "DEASSIGN WORK"},
     {"DEFINE",
@@ -126,7 +139,7 @@ constexpr Topic kTopics[] = {
      "MCR program [arguments]  Runs a program from SYS$SYSTEM.\n"
      "MCR AUTHORIZE starts the account viewer built in (its HELP lists its\n"
      "commands); MCR MIME the mail message utility (OPEN, LIST, EXTRACT, CLOSE,\n"
-     "QUIT).",
+     "QUIT). EXTRACT replaces a file only with /REPLACE or when you say so.",
      "MCR AUTHORIZE SHOW *\n"
      "MCR MIME"},
     {"ON",
@@ -138,7 +151,8 @@ constexpr Topic kTopics[] = {
     {"OPEN",
      "OPEN name file  Opens a file for READ and WRITE. /READ, /WRITE, /APPEND.\n"
      "/ERROR=label goes to the label in a procedure when opening fails,\n"
-     "without a message.",
+     "without a message. NL: (NLA0:) swallows lines; TT: (_TTA0:) is the\n"
+     "terminal. /OUTPUT=name of another command adds to a channel opened /WRITE.",
      "OPEN/READ IN DATA.TXT\n"
      "OPEN/WRITE/ERROR=NO_OUT OUT REPORT.TXT"},
     {"READ",
@@ -175,8 +189,9 @@ constexpr Topic kTopics[] = {
     {"SET",
      "SET DEFAULT [dir], SET PROMPT=text, SET VERIFY, SET NOVERIFY, SET ON,\n"
      "SET NOON, SET PROCESS/UNITS=BLOCKS|BYTES, SET TERMINAL/WIDTH=n, SET FILE,\n"
-     "SET PROTECTION. The keywords may be abbreviated, but not ON, NOON and\n"
-     "NOVERIFY. HELP SET keyword shows one.",
+     "SET PROTECTION. The keywords may be abbreviated as far as they stay unique\n"
+     "(SET VER, SET NOVER); NO turns VERIFY, ON and CONTROL off. HELP SET keyword\n"
+     "shows one.",
      "SET DEFAULT [.SRC]\n"
      "SET PROMPT=\"build> \""},
     {"SHOW",
@@ -227,12 +242,18 @@ constexpr Topic kTopics[] = {
      "WRITE OUT F$TIME()"},
     {"SYMBOLS",
      "name = expression, name == expression (global), name := text, name :== text.\n"
-     "'name' in a command is the symbol's value. A symbol whose value is $program\n"
-     "runs that host program (LS :== $ls). Any other word runs the host program of that name.",
-     "COUNT = COUNT + 1\n"
-     "LS :== $ls"},
+     "'name' in a command is the symbol's value; the closing apostrophe may be left\n"
+     "out where the name ends ('P1). Values that hold references are substituted\n"
+     "again (at most 16 times: SYMLOOP). A symbol used as the verb is replaced by\n"
+     "its whole value (CC :== CC/DEBUG makes CC X.C run CC/DEBUG X.C); one whose\n"
+     "value is $program runs that host program (LS :== $ls). Any other word runs\n"
+     "the host program of that name. name[offset,size] := text replaces characters\n"
+     "of a string; name[position,size] = value sets bits.",
+     "LS :== $ls\n"
+     "TAB[0,8] = 9"},
     {"LEXICALS",
-     "F$name(argument,...) in an expression calls a lexical function; HELP F$name\n"
+     "F$name(argument,...) in an expression calls a lexical function (the name may\n"
+     "be abbreviated as far as it stays unique: F$ELEM, F$TRNL); HELP F$name\n"
      "(or HELP LEXICALS F$name) shows one. F$GETJPI(\"\",\"USERNAME\") and\n"
      "F$GETSYI(\"NODENAME\") answer items of the process and of the system, among\n"
      "them HW_NAME and VERSION; F$GETSYI gives ARCH_TYPE (4 on x86), HW_MODEL 4096,\n"
@@ -249,7 +270,7 @@ constexpr Topic kTopics[] = {
      "DIRECTORY SYS$LOGIN:\n"
      "TYPE ROOT:[ETC]HOSTS."},
 };
-static_assert(std::size(kTopics) == 47);
+static_assert(std::size(kTopics) == 48);
 
 // Each verb's qualifiers, in the order of its row of the verb table.
 constexpr Entry kQualifiers[] = {
@@ -270,26 +291,29 @@ constexpr Entry kQualifiers[] = {
     {"CALL", "OUTPUT", "/OUTPUT=file  Sends the subroutine's output to the file."},
 
     {"CHECKSUM", "ALGORITHM", "/ALGORITHM=MD5  The digest to compute; MD5 is the only one."},
-    {"CHECKSUM", "OUTPUT", "/OUTPUT  Accepted; has no effect."},
+    {"CHECKSUM", "OUTPUT", "/OUTPUT=file  Also writes the digest to the file, as a line."},
     {"CHECKSUM", "FILE", "/FILE  Accepted; has no effect."},
     {"CHECKSUM", "IMAGE", "/IMAGE  Accepted; has no effect."},
     {"CHECKSUM", "SHOW", "/SHOW  Accepted; has no effect (SHOW SYMBOL shows the digest)."},
 
     {"CLOSE", "DISPOSITION", "/DISPOSITION=value  Accepted; has no effect."},
     {"CLOSE", "ERROR", "/ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it."},
-    {"CLOSE", "LOG", "/LOG  Accepted; has no effect."},
+    {"CLOSE", "LOG", "/NOLOG  Says nothing when the channel is not open."},
 
     {"COPY", "LOG", "/LOG  Reports each file copied."},
     {"COPY", "CONFIRM", "/CONFIRM  Accepted; has no effect."},
     {"COPY", "OVERLAY", "/OVERLAY  Accepted; has no effect."},
     {"COPY", "REPLACE", "/REPLACE  Accepted; an existing output file is always replaced."},
     {"COPY", "CONCATENATE", "/CONCATENATE  Accepted; inputs to one named file are always joined."},
+    {"COPY", "PROTECTION", "/PROTECTION=(OWNER:RWED,...)  Gives the copy that protection."},
 
     {"CREATE", "DIRECTORY", "/DIRECTORY  Makes the directories named, with missing parents."},
     {"CREATE", "LOG", "/LOG  Reports each file or directory made."},
     {"CREATE", "SYMLINK", "/SYMLINK=target  Makes a symbolic link to the target, as typed."},
     {"CREATE", "OWNER_UIC", "/OWNER_UIC=uic  Accepted; has no effect."},
-    {"CREATE", "PROTECTION", "/PROTECTION=(...)  Accepted; has no effect."},
+    {"CREATE", "PROTECTION", "/PROTECTION=(OWNER:RWED,...)  Gives what is made that protection."},
+    {"CREATE", "FDL", "/FDL=file  An empty file with its protection; names what the host lacks."},
+    {"CREATE", "VERSION_LIMIT", "/VERSION_LIMIT=n  Accepted with /DIRECTORY; files keep no versions."},
 
     {"DEASSIGN", "ALL", "/ALL  Removes every logical name except the SYS$ names."},
     {"DEASSIGN", "PROCESS", "/PROCESS  Accepted: there is one table of logical names."},
@@ -364,7 +388,7 @@ constexpr Entry kQualifiers[] = {
     {"DUMP", "LONGWORD", "/LONGWORD  Accepted; bytes are always shown in groups of four."},
     {"DUMP", "FILE_HEADER", "/FILE_HEADER  Accepted; has no effect."},
     {"DUMP", "HEADER", "/HEADER  Accepted; has no effect."},
-    {"DUMP", "OUTPUT", "/OUTPUT=file  Accepted; has no effect: the dump goes to the output."},
+    {"DUMP", "OUTPUT", "/OUTPUT=file  Writes the dump to a file (default type .LIS)."},
     {"DUMP", "NUMBER", "/NUMBER=n  Accepted; has no effect."},
 
     {"EDIT", "TPU", "/TPU  Accepted; has no effect."},
@@ -412,9 +436,10 @@ constexpr Entry kQualifiers[] = {
     {"SEARCH", "NUMBERS", "/NUMBERS  Shows each line's number before it."},
     {"SEARCH", "WINDOW", "/WINDOW=n  Accepted; has no effect."},
     {"SEARCH", "HEADING", "/HEADING  Accepted; has no effect."},
-    {"SEARCH", "OUTPUT", "/OUTPUT=file  Accepted; has no effect: the lines go to the output."},
+    {"SEARCH", "OUTPUT", "/OUTPUT=file  Writes the lines found to a file (default type .LIS)."},
     {"SEARCH", "LOG", "/LOG  Accepted; has no effect."},
     {"SEARCH", "STATISTICS", "/STATISTICS  Accepted; has no effect."},
+    {"SEARCH", "FORMAT", "/FORMAT=NONULL  Drops nulls, NOFF form feeds; TEXT, PASSALL, DUMP: as read."},
 
     {"SORT", "KEY", "/KEY=(POSITION:n,SIZE:n[,DESCENDING])  A key; later /KEYs break ties."},
     {"SORT", "DUPLICATES", "/NODUPLICATES  Keeps only the first of lines with equal keys."},
@@ -423,7 +448,7 @@ constexpr Entry kQualifiers[] = {
     {"SORT", "PROCESS", "/PROCESS=value  Accepted; has no effect."},
 
     {"TYPE", "PAGE", "/PAGE  Shows a screen at a time on a terminal; RETURN goes on."},
-    {"TYPE", "OUTPUT", "/OUTPUT[=file]  Turns /PAGE off; the text still goes to the output."},
+    {"TYPE", "OUTPUT", "/OUTPUT[=file]  Writes the text to a file (default type .LIS); no paging."},
     {"TYPE", "TAIL", "/TAIL[=n]  Shows only the last n lines (default 10); wins over /HEAD."},
     {"TYPE", "HEAD", "/HEAD[=n]  Shows only the first n lines (default 10)."},
     {"TYPE", "CONFIRM", "/CONFIRM  Accepted; has no effect."},
@@ -431,7 +456,7 @@ constexpr Entry kQualifiers[] = {
 
     {"WRITE", "SYMBOL", "/SYMBOL  Accepted; has no effect."},
     {"WRITE", "ERROR", "/ERROR=label  In a procedure a failure goes to the label; $STATUS keeps it."},
-    {"WRITE", "UPDATE", "/UPDATE  Accepted; has no effect."},
+    {"WRITE", "UPDATE", "/UPDATE  Replaces the line just read from a /READ/WRITE file (same length)."},
     {"WRITE", "NOW", "/NOW  Accepted; has no effect."},
 };
 
@@ -439,12 +464,13 @@ constexpr Entry kQualifiers[] = {
 constexpr Entry kSubtopics[] = {
     {"SET", "DEFAULT",
      "SET DEFAULT dir  Makes dir the default directory: [.SUB] below it, [-]\n"
-     "above it, SYS$LOGIN:, or a logical name. SHOW DEFAULT shows it."},
+     "above it, SYS$LOGIN:, or a logical name. SHOW DEFAULT shows it. A directory\n"
+     "that does not exist yet is accepted; commands that use it say it is missing."},
     {"SET", "PROMPT",
      "SET PROMPT=text  Sets the prompt. A text in quotes keeps its case and blanks;\n"
      "any other is upper-cased. SET PROMPT alone gives back \"$ \"."},
     {"SET", "VERIFY", "SET VERIFY  Shows each line of a procedure as it runs."},
-    {"SET", "NOVERIFY", "SET NOVERIFY  Stops showing the lines (not abbreviated: SET NOV fails)."},
+    {"SET", "NOVERIFY", "SET NOVERIFY  Stops showing the lines (also SET NOVER)."},
     {"SET", "ON", "SET ON  Turns the ON reaction of this procedure level back on."},
     {"SET", "NOON", "SET NOON  Turns the ON reaction off: a failure goes on to the next line."},
     {"SET", "PROCESS",
@@ -467,8 +493,9 @@ constexpr Entry kSubtopics[] = {
     {"SET", "FILE",
      "SET FILE/PROTECTION=(...) file[,...]  Changes the protection of files.\n"
      "SET FILE/ATTRIBUTES=(REVDATE=time) file[,...]  Sets the date of the last\n"
-     "change (MODDATE too); CREDATE and the other dates are accepted.\n"
-     "/LOG and /CONFIRM have no effect."},
+     "change (MODDATE too); CREDATE and the other dates are accepted, and so are\n"
+     "the record attributes (RFM:STM, RAT:CR, ORG, MRS, LRL, ...), which host\n"
+     "files do not have. /OWNER_UIC=uic, /LOG and /CONFIRM have no effect."},
     {"SET", "KEY", "SET KEY  Accepted; has no effect."},
     {"SET", "OUTPUT_RATE", "SET OUTPUT_RATE  Accepted; has no effect."},
 
@@ -539,14 +566,15 @@ constexpr Entry kSubtopics[] = {
      "Example: IF F$ENVIRONMENT(\"DEPTH\") .EQ. 0 THEN EXIT"},
     {"LEXICALS", "F$EXTRACT",
      "F$EXTRACT(start, length, string)  length bytes of the string from start\n"
-     "(from 0), cut at its end.\n"
+     "(from 0), cut at its end; \"\" for a start outside it or a negative length.\n"
      "Example: F$EXTRACT(1, 100, \"abc\") is \"bc\"."},
     {"LEXICALS", "F$FAO",
      "F$FAO(control [, argument...])  The control string with its directives\n"
      "filled from the arguments: !AS text, !AD length and text, !SL !UL !ZL !XL\n"
      "numbers (!UB !UW !ZB !ZW !SB !SW the same), !n*c c n times, !%S an S unless\n"
      "the number was 1, !%D !%T a date and time, !/ a new line, !_ a tab, !! a !.\n"
-     "A width may stand after the !: !5AS, !3ZL.\n"
+     "A width may stand after the !: !5AS, !3ZL. !n(AS) repeats a directive n\n"
+     "times (!2(5AS)); # takes a width or count from the arguments (!#AS).\n"
      "Example: F$FAO(\"!UL file!%S\", N)"},
     {"LEXICALS", "F$FILE",
      "F$FILE(file, item)  The same as F$FILE_ATTRIBUTES.\n"
@@ -558,7 +586,8 @@ constexpr Entry kSubtopics[] = {
      "Example: F$FILE_ATTRIBUTES(\"A.TXT\", \"EOF\")"},
     {"LEXICALS", "F$GETDVI",
      "F$GETDVI(device, item)  About a disk: EXISTS, AVL, MNT, FREEBLOCKS, MAXBLOCK,\n"
-     "DEVNAM, FULLDEVNAM, DEVCLASS, CLUSTER and others.\n"
+     "DEVNAM, FULLDEVNAM, DEVCLASS, CLUSTER and others; about the terminal (TT:,\n"
+     "SYS$COMMAND): DEVCLASS 66, TT_PAGE, DEVBUFSIZ (width), TRM, TT_ANSICRT.\n"
      "Example: F$GETDVI(\"SYS$LOGIN\", \"FREEBLOCKS\")"},
     {"LEXICALS", "F$GETJPI",
      "F$GETJPI(process, item)  About this process (the first argument is ignored):\n"
@@ -632,6 +661,7 @@ constexpr Entry kSubtopics[] = {
 constexpr Alias kAliases[] = {
     {"ELSE", "IF"},        {"ENDIF", "IF"},         {"THEN", "IF"},
     {"SUBROUTINE", "CALL"}, {"ENDSUBROUTINE", "CALL"}, {"EOJ", "LOGOUT"},
+    {"EOD", "DECK"},
 };
 
 }  // namespace
