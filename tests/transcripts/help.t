@@ -1,7 +1,7 @@
 # HELP, RECALL, INQUIRE, WAIT and SET.
 platforms: linux windows
 
-=== HELP lists the 47 topics in columns
+=== HELP lists the 48 topics in columns
 $ HELP
 
 HELP
@@ -10,14 +10,14 @@ HELP
 
   @               APPEND          ASSIGN          CALL            CHECKSUM       
   CLOSE           CONTINUE        COPY            CREATE          DEASSIGN       
-  DEFINE          DELETE          DIFFERENCES     DIRECTORY       DUMP           
-  EDIT            EXIT            FILES           GOSUB           GOTO           
-  HELP            IF              INQUIRE         LEXICALS        LOGOUT         
-  MCR             ON              OPEN            PIPE            PURGE          
-  QUENDRIX        READ            RECALL          RENAME          RETURN         
-  RUN             SEARCH          SET             SHOW            SORT           
-  SPAWN           STOP            SYMBOLS         TYPE            VI             
-  WAIT            WRITE           
+  DECK            DEFINE          DELETE          DIFFERENCES     DIRECTORY      
+  DUMP            EDIT            EXIT            FILES           GOSUB          
+  GOTO            HELP            IF              INQUIRE         LEXICALS       
+  LOGOUT          MCR             ON              OPEN            PIPE           
+  PURGE           QUENDRIX        READ            RECALL          RENAME         
+  RETURN          RUN             SEARCH          SET             SHOW           
+  SORT            SPAWN           STOP            SYMBOLS         TYPE           
+  VI              WAIT            WRITE           
 
 exit: 0
 
@@ -159,9 +159,9 @@ $ SET PROCESS/PARSE_STYLE=FOO
 $ SET FOO
 %DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
  \FOO\
-$ SET NOV
+$ SET NODEF
 %DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
- \NOV\
+ \NODEF\
 exit: 1
 
 === HELP describes the extensions: user-mode names, chains, SYS$DISK, /ERROR, F$FAO and F$GETSYI
@@ -234,7 +234,8 @@ $ HELP LEXICALS
 
 LEXICALS
 
-  F$name(argument,...) in an expression calls a lexical function; HELP F$name
+  F$name(argument,...) in an expression calls a lexical function (the name may
+  be abbreviated as far as it stays unique: F$ELEM, F$TRNL); HELP F$name
   (or HELP LEXICALS F$name) shows one. F$GETJPI("","USERNAME") and
   F$GETSYI("NODENAME") answer items of the process and of the system, among
   them HW_NAME and VERSION; F$GETSYI gives ARCH_TYPE (4 on x86), HW_MODEL 4096,

@@ -50,6 +50,10 @@ LabelSplit splitLabel(std::string_view text) {
   while (colon < text.size() && (text[colon] == ' ' || text[colon] == '\t')) ++colon;
   if (i == 0 || colon >= text.size() || text[colon] != ':') return {{}, text};
   if (colon + 1 < text.size() && text[colon + 1] == '=') return {{}, text};
+  // With blanks before it the colon must stand alone ("COMPILEIT : SUBROUTINE"), so
+  // that "WAIT ::7" stays a command.
+  bool alone = colon + 1 == text.size() || text[colon + 1] == ' ' || text[colon + 1] == '\t';
+  if (colon > i && !alone) return {{}, text};
   // "ENDSUBROUTINE : NAME" ends a subroutine and names it for the reader; it is no label.
   if (colon > i && i >= 4 && std::string_view("ENDSUBROUTINE").starts_with(cli::Upper(text.substr(0, i)))) {
     return {{}, text};

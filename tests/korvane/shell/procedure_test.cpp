@@ -110,13 +110,33 @@ TEST(Structure, Continuations) {
       {"the last line keeps its -", {"$ X -"}, {"$ X -"}},
       {"a - inside the comment continues nothing", {"$ A = 1 ! -", "$ B"}, {"$ A = 1 ! -", "$ B"}},
       {"a data line ending in - continues nothing", {"foo.obj : foo.c -", "$ ENDIF"}, {"foo.obj : foo.c -", "$ ENDIF"}},
-      {"a deck is data, its - lines too", {"$ DECK", "$ A -", "$ EOD", "$ B -", "C"}, {"$ DECK", "$ A -", "$ EOD", "$ BC", ""}},
+      {"a deck is data, its - lines too", {"$ DECK", "$ A -", "$ EOD", "$ B -", "C"}, {"$ DECK", "$ A -", "$ EOD", "$ B C", ""}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> lines = c.in;
     joinContinuations(lines);
     EXPECT_EQ(lines, c.want);
+  }
+}
+
+TEST(Structure, Labels) {
+  struct Case {
+    std::string_view text, label, rest;
+  };
+  const Case cases[] = {
+      {"LOOP: I = I + 1", "LOOP", "I = I + 1"},
+      {"COMPILEIT : SUBROUTINE", "COMPILEIT", "SUBROUTINE"},
+      {"DONE :", "DONE", ""},
+      {"ENDSUBROUTINE : COMPILEIT", "", "ENDSUBROUTINE : COMPILEIT"},
+      {"WAIT ::7", "", "WAIT ::7"},
+      {"A := 1", "", "A := 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    LabelSplit ls = splitLabel(c.text);
+    EXPECT_EQ(ls.label, c.label);
+    EXPECT_EQ(ls.rest, c.rest);
   }
 }
 
@@ -211,7 +231,9 @@ TEST(Procedure, Runs) {
        "$ IF 0\n$ THEN A = 1\n$ ELSE B = 2\n$ ENDIF\n$ IF 1\n$ THEN $ C = 3\n$ ELSE D = 4\n$ ENDIF\n"
        "$ SHOW SYMBOL/LOCAL/ALL\n",
        "  B = 2   Hex = 00000002  Octal = 00000000002\n  C = 3   Hex = 00000003  Octal = 00000000003\n"
-       "  P1 = \"x\"\n  P2 = \"\"\n  P3 = \"\"\n  P4 = \"\"\n  P5 = \"\"\n  P6 = \"\"\n  P7 = \"\"\n  P8 = \"\"\n",
+       "  P1 = \"x\"\n  P10 = \"\"\n  P11 = \"\"\n  P12 = \"\"\n  P13 = \"\"\n  P14 = \"\"\n  P15 = \"\"\n"
+       "  P16 = \"\"\n  P2 = \"\"\n  P3 = \"\"\n  P4 = \"\"\n  P5 = \"\"\n  P6 = \"\"\n  P7 = \"\"\n  P8 = \"\"\n"
+       "  P9 = \"\"\n",
        "", 0x00030001},
       {"an IF on a skipped ELSE line counts as a nested block",
        "$ IF 1\n$ THEN\n$ ELSE IF 1\n$   THEN\n$   ENDIF\n$   SHOW SYMBOL NO\n$ ENDIF\n$ A = 1\n$ SHOW SYMBOL A\n",

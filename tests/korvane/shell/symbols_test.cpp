@@ -234,15 +234,15 @@ TEST(Assign, AppendingKeepsTheEvaluatorsMeaning) {
       {{"S = \"ab\"", "S = S + \"-\" + S + S"}, "S", "  S = \"ab-abab\"\n", ""},
       {{"S = \"ab\"", "S = \"<\" + S + \">\""}, "S", "  S = \"<ab>\"\n", ""},
       {{"S = \"ab\"", "S = F$EXTRACT(1, 1, S) + S"}, "S", "  S = \"bab\"\n", ""},
-      {{"S = \"ab\"", "S = S + \"c\" + F$EXTRACT(-1, 1, S)"}, "S", "  S = \"ab\"\n",
-       "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n"},
+      {{"S = \"ab\"", "S = S + \"c\" + F$EXTRACT(-1, 1, S)"}, "S", "  S = \"abc\"\n", ""},
+      {{"S = \"ab\"", "S = S + \"c\" + F$EXTRACT(0, 1, NOPE)"}, "S", "  S = \"ab\"\n",
+       "%DCL-W-UNDSYM, undefined symbol - check validity and spelling\n \\NOPE\\\n"},
       {{"S = \"ab\"", "S = \"<\" + S", "S = \"(\" + S + \")\"", "S = \"\" + S"}, "S", "  S = \"(<ab)\"\n", ""},
       // A quoted string that begins with the target's own value appends to it; a value
       // holding a quote, an integer, another level's symbol or anything more after the
       // string take the way of substitution.
       {{"S = \"ab\"", "S = \"''S'cd\"", "S == \"''S'e\"", "S := \"''S'f g\""}, "S", "  S = \"abcdf g\"\n", ""},
-      {{"S = \"a\"\"b\"", "S = \"''S'c\""}, "S", "  S = \"a\"\"b\"\n",
-       "%DCL-W-EXPSYN, invalid expression syntax - check operators and operands\n \\\"A\"BC\"\\\n"},
+      {{"S = \"a\"\"b\"", "S = \"''S'c\""}, "S", "  S = \"a\"\"bc\"\n", ""},
       {{"S = 5", "S = \"''S'x\""}, "S", "  S = \"5x\"\n", ""},
       {{"S == \"g\"", "S = \"''S'x\""}, "S", "  S = \"gx\"\n", ""},
       {{"S = \"a\"", "S = \"''S'b\" + \"c\"", "S = \"''S'b''S'\""}, "S", "  S = \"abcbabc\"\n", ""},
