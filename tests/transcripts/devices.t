@@ -38,7 +38,7 @@ $ @ASK
 TRUE 1 8
 1
 11
-TRUE _SYS$LOGIN_DEVICE:
+~ TRUE _[A-Z0-9$_]+:
 "" FALSE
 $ X = F$GETDVI("", "EXISTS")
 %SYSTEM-F-IVLOGNAM, invalid logical name

@@ -128,7 +128,10 @@ $ A = F$CVTIME("LATER")
 %SYSTEM-F-IVTIME, invalid time
 $ SHOW SYMBOL $STATUS
   $STATUS == "%X00038260"
-$ B = F$EXTRACT(-1, 1, "abc")
+$ B = F$EXTRACT("one", 1, "abc")
+%DCL-W-IVINTARG, argument is not an integer - check the arguments of F$EXTRACT
+ \one\
+$ B = F$ELEMENT(0, "", "a,b")
 %DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
 $ C = F$NOSUCH("*.*")
 %DCL-W-UNDFUN, function F$NOSUCH is undefined or used incorrectly

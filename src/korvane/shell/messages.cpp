@@ -24,7 +24,7 @@ std::string dclTime(const duzevavad::hollin::CivilTime& t) {
   static constexpr const char* kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   const char* month = t.month >= 1 && t.month <= 12 ? kMonths[t.month - 1] : "???";
-  return duzevavad::Format("%2d-%s-%d %02d:%02d:%02d.%02d", t.day, month, t.year, t.hour, t.minute, t.second,
+  return duzevavad::Format("%2d-%s-%04d %02d:%02d:%02d.%02d", t.day, month, t.year, t.hour, t.minute, t.second,
                            t.nanosecond / 10000000);
 }
 

@@ -121,6 +121,8 @@ Result attribute(Shell& sh, Args& args, bool followLinks) {
 // F$SEARCH(file[, context])
 Result search(Shell& sh, Args& args) {
   std::string file = takeArg(args, 0);
+  // An empty specification names no file; it would otherwise match everything.
+  if (trim(file).empty()) return Value::Str("");
   std::string key = takeArg(args, 1) + "|" + file;
   auto it = sh.searches.find(key);
   if (it == sh.searches.end()) {

@@ -35,6 +35,19 @@ int64_t argInt(const Args& args, size_t i, int64_t def) {
   return args[i].Integer();
 }
 
+duzevavad::Result<int64_t> intArg(const Args& args, size_t i, int64_t def, std::string_view function) {
+  if (i >= args.size()) return def;
+  if (args[i].IsInt) return args[i].I;
+  std::string_view text = trim(args[i].S);
+  if (text.empty()) return def;
+  if (auto n = expr::ParseInt(text)) return *n;
+  // A warning, as the other expression errors are.
+  constexpr uint32_t kNotAnInteger = 0x000381C8;
+  return lexError(kNotAnInteger, {"%DCL-W-IVINTARG, argument is not an integer - check the arguments of " +
+                                      std::string(function),
+                                  tokenLine(args[i].S)});
+}
+
 namespace {
 
 Value boolText(bool b) { return Value::Str(b ? "TRUE" : "FALSE"); }
@@ -67,7 +80,9 @@ int64_t archType() { return archName() == "x86_64" || archName() == "x86" ? 4 : 
 
 // F$ELEMENT(index, delimiter, string)
 Result element(Shell&, Args& args) {
-  int64_t index = argInt(args, 0, 0);
+  auto indexArg = intArg(args, 0, 0, "F$ELEMENT");
+  if (!indexArg) return indexArg.error();
+  int64_t index = *indexArg;
   std::string delimiter = takeArg(args, 1);
   if (delimiter.empty()) return duzevavad::Wrap(ErrInvalidArgument, "F$ELEMENT delimiter");
   if (index < 0) return Value::Str(delimiter.substr(0, 1));
@@ -83,16 +98,19 @@ Result element(Shell&, Args& args) {
   return Value::Str(std::string(s.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin)));
 }
 
-// F$EXTRACT(start, length, string)
+// F$EXTRACT(start, length, string). A start outside the string or a negative length
+// gives the empty string without a word: procedures compute both and go on, often under
+// ON WARNING.
 Result extract(Shell&, Args& args) {
-  int64_t start = argInt(args, 0, 0);
-  int64_t length = argInt(args, 1, 0);
-  if (start < 0 || length < 0) return duzevavad::Wrap(ErrInvalidArgument, "F$EXTRACT");
+  auto start = intArg(args, 0, 0, "F$EXTRACT");
+  if (!start) return start.error();
+  auto length = intArg(args, 1, 0, "F$EXTRACT");
+  if (!length) return length.error();
   char buf[24];
   std::string_view s = argView(args, 2, buf);
-  if (static_cast<uint64_t>(start) >= s.size()) return Value::Str("");
+  if (*start < 0 || *length < 0 || static_cast<uint64_t>(*start) >= s.size()) return Value::Str("");
   return Value::Str(
-      std::string(s.substr(static_cast<size_t>(start), static_cast<size_t>(std::min<uint64_t>(length, s.size())))));
+      std::string(s.substr(static_cast<size_t>(*start), static_cast<size_t>(std::min<uint64_t>(*length, s.size())))));
 }
 
 // F$INTEGER(value)
@@ -116,7 +134,9 @@ Result locate(Shell&, Args& args) {
 
 // F$MESSAGE(status)
 Result messageText(Shell&, Args& args) {
-  return Value::Str(message(static_cast<uint32_t>(argInt(args, 0, 1))));
+  auto code = intArg(args, 0, 1, "F$MESSAGE");
+  if (!code) return code.error();
+  return Value::Str(message(static_cast<uint32_t>(*code)));
 }
 
 // F$MODE()
@@ -130,12 +150,6 @@ Result trnlnm(Shell& sh, Args& args) {
   std::string name = takeArg(args, 0);
   if (!name.empty() && name.back() == ':') name.pop_back();
   if (auto value = sh.translate(name)) return Value::Str(std::move(*value));
-  // SYS$DISK, unless defined, is the device of the default directory, so that it joins
-  // F$DIRECTORY() into the default directory's whole specification.
-  if (cli::Upper(name) == "SYS$DISK") {
-    std::string dir = sh.mapper.SpecDir(sh.mapper.defaultDir);
-    return Value::Str(dir.substr(0, dir.find('[')));
-  }
   return Value::Str("");
 }
 
@@ -302,6 +316,18 @@ duzevavad::Result<expr::Value> callLexical(Shell& sh, std::string_view name, std
   const auto* it = std::lower_bound(std::begin(lexical::kFunctions), end, name,
                                     [](const Function& f, std::string_view n) { return f.name < n; });
   if (it != end && it->name == name) return it->fn(sh, args);
+  // An abbreviation names the function whose name it begins, when it begins the name of
+  // no other function (F$FILE and F$FILE_ATTRIBUTES are one function). The names that
+  // begin with it follow the place where it would stand.
+  lexical::Result (*fn)(Shell&, lexical::Args&) = nullptr;
+  for (; it != end && it->name.starts_with(name); ++it) {
+    if (fn != nullptr && fn != it->fn) {
+      fn = nullptr;
+      break;
+    }
+    fn = it->fn;
+  }
+  if (fn != nullptr && name.size() > 2) return fn(sh, args);
   return lexError(status::kExpsyn, {"%DCL-W-UNDFUN, function " + std::string(name) + " is undefined or used incorrectly"});
 }
 

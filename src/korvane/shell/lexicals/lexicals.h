@@ -26,6 +26,11 @@ std::string_view argView(const Args& args, size_t i, char (&buf)[24]);
 // The i-th argument's Integer, or def when there is none or its text is empty.
 int64_t argInt(const Args& args, size_t i, int64_t def);
 
+// An argument that must be an integer: an integer, or a string that holds a number
+// (ParseInt, blanks around it allowed); def when there is none or its text is blank. Any
+// other string is refused with the IVINTARG lexError naming the function.
+duzevavad::Result<int64_t> intArg(const Args& args, size_t i, int64_t def, std::string_view function);
+
 // Time: time.cpp.
 Result cvtime(Shell& sh, Args& args);
 Result timeNow(Shell& sh, Args& args);

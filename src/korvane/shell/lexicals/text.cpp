@@ -1,6 +1,7 @@
 // Lexical functions that take strings apart or put them together by rule: the bit
 // fields of F$CVSI and F$CVUI, the edits of F$EDIT and the directives of F$FAO.
 #include <algorithm>
+#include <optional>
 
 #include "duzevavad/base/format.h"
 #include "korvane/shell/lexicals/lexicals.h"
@@ -88,16 +89,21 @@ void appendFitted(std::string& out, std::string_view text, size_t width, bool pa
 
 // F$CVUI(start, width, string)
 Result cvui(Shell&, Args& args) {
-  int64_t start = argInt(args, 0, 0);
-  int64_t width = argInt(args, 1, 0);
-  return Value::Int(static_cast<int64_t>(bitField(start, width, takeArg(args, 2))));
+  auto start = intArg(args, 0, 0, "F$CVUI");
+  if (!start) return start.error();
+  auto width = intArg(args, 1, 0, "F$CVUI");
+  if (!width) return width.error();
+  return Value::Int(static_cast<int64_t>(bitField(*start, *width, takeArg(args, 2))));
 }
 
 // F$CVSI(start, width, string): the field read as a two's complement number of width bits.
 Result cvsi(Shell&, Args& args) {
-  int64_t start = argInt(args, 0, 0);
-  int64_t width = argInt(args, 1, 0);
-  uint64_t bits = bitField(start, width, takeArg(args, 2));
+  auto start = intArg(args, 0, 0, "F$CVSI");
+  if (!start) return start.error();
+  auto widthArg = intArg(args, 1, 0, "F$CVSI");
+  if (!widthArg) return widthArg.error();
+  int64_t width = *widthArg;
+  uint64_t bits = bitField(*start, width, takeArg(args, 2));
   if (width >= 1 && width < 64 && ((bits >> (width - 1)) & 1)) bits -= uint64_t{1} << width;
   return Value::Int(static_cast<int64_t>(bits));
 }
@@ -147,8 +153,10 @@ std::string numericText(std::string_view code, int64_t v) {
 }
 
 // F$FAO(control, arguments...): the control string with its directives replaced.
-// directive -> "!" [width] (code | "/" | "_" | "!" | "%S" | "%D" | "%T" | "*" char)
+// directive -> "!" [count] "(" [width] simple ")" | "!" [width] (simple | "*" char)
+// simple -> code | "/" | "_" | "!" | "%S" | "%D" | "%T"
 // code -> "AS" | "AD" | "XL" | ("S" | "U" | "Z") ("B" | "W" | "L")
+// count, width -> digits | "#"                        "#" takes the next argument's Integer
 Result fao(Shell& sh, Args& args) {
   std::string control = takeArg(args, 0);
   size_t next = 1;
@@ -160,32 +168,38 @@ Result fao(Shell& sh, Args& args) {
     haveNumber = true;
     return lastNumber;
   };
+  // A count or width at control[at], moved past; none when neither digits nor "#" stand
+  // there.
+  auto number = [&](size_t& at) -> std::optional<size_t> {
+    if (at < control.size() && control[at] == '#') {
+      ++at;
+      return static_cast<size_t>(std::clamp<int64_t>(argInt(args, next++, 0), 0, static_cast<int64_t>(kMaxFaoWidth)));
+    }
+    if (at >= control.size() || control[at] < '0' || control[at] > '9') return std::nullopt;
+    size_t n = 0;
+    while (at < control.size() && control[at] >= '0' && control[at] <= '9') {
+      n = std::min(n * 10 + static_cast<size_t>(control[at] - '0'), kMaxFaoWidth);
+      ++at;
+    }
+    return n;
+  };
+  // The length of the simple directive at control[at]; 0 when none stands there.
+  auto simpleLength = [&](size_t at) -> size_t {
+    if (at >= control.size()) return 0;
+    if (control[at] == '/' || control[at] == '_' || control[at] == '!') return 1;
+    std::string code = cli::Upper(std::string_view(control).substr(at, 2));
+    bool known = code == "%S" || code == "%D" || code == "%T" || code == "AS" || code == "AD" || isNumeric(code);
+    return known ? 2 : 0;
+  };
   std::string out;
-  size_t i = 0;
-  while (i < control.size()) {
-    char c = control[i];
-    if (c != '!' || i + 1 == control.size()) {
-      out += c;
-      ++i;
-      continue;
+  // Writes the simple directive at control[at] with a width (0 for none).
+  auto simple = [&](size_t at, size_t width) -> duzevavad::Result<void> {
+    char c = control[at];
+    if (c == '/' || c == '_' || c == '!') {
+      out += c == '/' ? "\r\n" : c == '_' ? "\t" : "!";
+      return {};
     }
-    size_t j = i + 1;
-    size_t width = 0;
-    while (j < control.size() && control[j] >= '0' && control[j] <= '9') {
-      width = std::min(width * 10 + static_cast<size_t>(control[j] - '0'), kMaxFaoWidth);
-      ++j;
-    }
-    if (j < control.size() && (control[j] == '/' || control[j] == '_' || control[j] == '!')) {
-      out += control[j] == '/' ? "\r\n" : control[j] == '_' ? "\t" : "!";
-      i = j + 1;
-      continue;
-    }
-    if (j + 1 < control.size() && control[j] == '*') {
-      out.append(width, control[j + 1]);
-      i = j + 2;
-      continue;
-    }
-    std::string code = cli::Upper(std::string_view(control).substr(j, 2));
+    std::string code = cli::Upper(std::string_view(control).substr(at, 2));
     if (code == "%S") {
       // The plural ending, in the case of the letter before it.
       if (!haveNumber || lastNumber != 1) out += !out.empty() && out.back() >= 'a' && out.back() <= 'z' ? 's' : 'S';
@@ -203,7 +217,7 @@ Result fao(Shell& sh, Args& args) {
       std::string text = nextText();
       text.resize(static_cast<size_t>(length), ' ');
       appendFitted(out, text, width, false);
-    } else if (isNumeric(code)) {
+    } else {
       std::string number = numericText(code, nextInt());
       if (code[0] == 'Z') {
         if (number.size() < width) out.append(width - number.size(), '0');
@@ -211,13 +225,46 @@ Result fao(Shell& sh, Args& args) {
       } else {
         appendFitted(out, number, width, true);
       }
-    } else {
-      // Not a directive: the "!" is an ordinary character.
-      out += '!';
+    }
+    return {};
+  };
+  size_t i = 0;
+  while (i < control.size()) {
+    char c = control[i];
+    if (c != '!' || i + 1 == control.size()) {
+      out += c;
       ++i;
       continue;
     }
-    i = j + 2;
+    // Arguments that "#" took are given back when the text turns out to be no directive.
+    const size_t argsBefore = next;
+    size_t j = i + 1;
+    std::optional<size_t> first = number(j);
+    if (j < control.size() && control[j] == '(') {
+      // The directive in parentheses, count times, each time with the next arguments.
+      size_t k = j + 1;
+      size_t width = number(k).value_or(0);
+      size_t length = simpleLength(k);
+      if (length != 0 && k + length < control.size() && control[k + length] == ')') {
+        for (size_t n = first.value_or(1); n > 0; --n) {
+          if (auto r = simple(k, width); !r) return r.error();
+        }
+        i = k + length + 1;
+        continue;
+      }
+    } else if (j + 1 < control.size() && control[j] == '*') {
+      out.append(first.value_or(0), control[j + 1]);
+      i = j + 2;
+      continue;
+    } else if (size_t length = simpleLength(j); length != 0) {
+      if (auto r = simple(j, first.value_or(0)); !r) return r.error();
+      i = j + length;
+      continue;
+    }
+    // Not a directive: the "!" is an ordinary character.
+    next = argsBefore;
+    out += '!';
+    ++i;
   }
   return Value::Str(std::move(out));
 }

@@ -42,8 +42,8 @@ std::optional<cli::Line> showLine(Shell& sh, std::string_view rest, const std::v
   return std::move(*line);
 }
 
-// The name of the disk that holds a host path: the listed disk with the longest root
-// that contains it, else the device of the path's specification form.
+}  // namespace
+
 std::string diskOf(Shell& sh, const std::string& path) {
   std::string best;
   size_t bestLength = 0;
@@ -61,8 +61,6 @@ std::string diskOf(Shell& sh, const std::string& path) {
   std::string form = sh.mapper.SpecDir(path);
   return form.substr(0, form.find(':'));
 }
-
-}  // namespace
 
 duzevavad::Result<std::string> devicePath(Shell& sh, std::string_view name) {
   std::string bare = bareDevice(name);

@@ -98,6 +98,9 @@ TEST(FileLexicals, SearchStreamsAreKeptPerContextAndFile) {
                {R"(F$SEARCH("NONE.*"))", "str "},
                // A name without a type finds every type; without wildcards only the first.
                {R"(F$SEARCH("A"))", "str ROOT:[home.bob.work]a.txt;1"},
+               // An empty specification names no file, and keeps no stream.
+               {R"(F$SEARCH(""))", "str "},
+               {R"(F$SEARCH(" ", "X"))", "str "},
            });
   // Left: the "*.TXT" stream and the "X" stream, each with nothing more to return.
   EXPECT_EQ(f.sh->searches.size(), 2u);
@@ -150,6 +153,8 @@ TEST(FileLexicals, AttributeItems) {
   (void)f.files.Symlink("k.bin", "/home/bob/work/link.bin");
   check(f, {
                {R"(F$FILE_ATTRIBUTES("K.BIN","EOF"))", "int 2"},
+               {R"(F$FILE_ATTR("K.BIN","EOF"))", "int 2"},
+               {R"(F$FILE_ATTRIB("K.BIN","ORG"))", "str SEQ"},
                {R"(F$FILE("K.BIN","FFB"))", "int 488"},
                {R"(F$FILE("K.BIN","ALQ"))", "int 16"},
                {R"(F$FILE("K.BIN","rfm"))", "str STMLF"},

@@ -108,6 +108,28 @@ TEST(Lexical, Fao) {
            });
 }
 
+// The repeat form !n(directive) takes an argument for each time; "#" takes a count or
+// a width from the arguments.
+TEST(Lexical, FaoRepeatsAndCountsFromArguments) {
+  Fixture f;
+  check(f, {
+               {R"(F$FAO("!2(AS)|","a","b"))", "str ab|"},
+               {R"(F$FAO("!3(UL)|!AS","1","2","3","x"))", "str 123|x"},
+               {R"(F$FAO("!2(4AS)|","a","b"))", "str a   b   |"},
+               {R"x(F$FAO("!3(3ZL)",1,22,333))x", "str 001022333"},
+               {R"x(F$FAO("!2(/)"))x", "str \r\n\r\n"},
+               {R"x(F$FAO("!(AS)!0(AS)!AS","x","y"))x", "str xy"},
+               {R"(F$FAO("!#AS|","3","ab"))", "str ab |"},
+               {R"(F$FAO("!#(AS)|",2,"a","b"))", "str ab|"},
+               {R"(F$FAO("!#*-",4))", "str ----"},
+               // An open repeat or an unknown directive inside is no directive: the "!"
+               // stays, and so do the arguments a "#" would have taken.
+               {R"(F$FAO("!2(AS","a"))", "str !2(AS"},
+               {R"(F$FAO("!2(QQ)!AS","a"))", "str !2(QQ)a"},
+               {R"(F$FAO("!#QQ!AS","a"))", "str !#QQa"},
+           });
+}
+
 // The directives beyond the longword ones: byte and word sizes, counted text, repeated
 // characters, plural endings, dates and times.
 TEST(Lexical, FaoSizesTextsAndTimes) {
@@ -184,6 +206,15 @@ TEST(Lexical, Strings) {
                {R"(F$EXTRACT(0,2,"abc"))", "str ab"},
                {R"(F$EXTRACT(1,0,"abc"))", "str "},
                {R"(F$EXTRACT(1,9223372036854775807,"abc"))", "str bc"},
+               // A start outside the string or a negative length is nothing, without a word.
+               {R"(F$EXTRACT(-1,2,"abc"))", "str "},
+               {R"(F$EXTRACT(-9223372036854775807,2,"abc"))", "str "},
+               {R"(F$EXTRACT(5,2,"abc"))", "str "},
+               {R"(F$EXTRACT(0,-1,"abc"))", "str "},
+               // Integer arguments may be strings that hold numbers.
+               {R"(F$EXTRACT(" 1 ","%X2","abc"))", "str bc"},
+               {R"(F$ELEMENT("1",",","a,b"))", "str b"},
+               {R"(F$CVUI("0"," 4","A"))", "int 1"},
                {R"(F$LENGTH("abc"))", "int 3"},
                {R"(F$LENGTH(""))", "int 0"},
                {R"(F$LENGTH(-12))", "int 3"},
@@ -207,8 +238,6 @@ TEST(Lexical, InvalidArguments) {
   Fixture f;
   const Case cases[] = {
       {R"(F$ELEMENT(0,"","a,b"))", "F$ELEMENT delimiter"},
-      {R"(F$EXTRACT(-1,1,"abc"))", "F$EXTRACT"},
-      {R"(F$EXTRACT(0,-1,"abc"))", "F$EXTRACT"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expr);
@@ -219,9 +248,52 @@ TEST(Lexical, InvalidArguments) {
   }
 }
 
+// An argument that must be an integer and is a string that holds none.
+TEST(Lexical, IntegerArgumentsThatAreNone) {
+  Fixture f;
+  const Case cases[] = {
+      {R"(F$EXTRACT("X",1,"abc"))", "X"},
+      {R"(F$EXTRACT(0,"two","abc"))", "two"},
+      {R"(F$ELEMENT("yes",",","a,b"))", "yes"},
+      {R"(F$CVSI(0,"8 bits","A"))", "8 bits"},
+      {R"(F$CVUI("1x",8,"A"))", "1x"},
+      {R"(F$MESSAGE("ok"))", "ok"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expr);
+    auto v = expr::Eval(c.expr, f.sh);
+    ASSERT_FALSE(v);
+    const auto* lex = dynamic_cast<const LexError*>(v.error().Payload());
+    ASSERT_NE(lex, nullptr);
+    EXPECT_EQ(lex->status, 0x000381C8u);
+    std::string function(c.expr.substr(0, c.expr.find('(')));
+    EXPECT_EQ(lex->lines, (std::vector<std::string>{
+                              "%DCL-W-IVINTARG, argument is not an integer - check the arguments of " + function,
+                              " \\" + std::string(c.want) + "\\"}));
+  }
+}
+
+// Names abbreviated as far as they stay unique name their function.
+TEST(Lexical, AbbreviatedNames) {
+  Fixture f;
+  f.sh.SetSymbol("N", expr::Value::Int(5), false);
+  check(f, {
+               {R"(F$ELEM(1,",","a,b"))", "str b"},
+               {R"(F$LEN("abc"))", "int 3"},
+               {R"(F$LOC("b","abc"))", "int 1"},
+               {R"(F$EXT(1,1,"abc"))", "str b"},
+               {R"(F$ENV("DEPTH"))", "int 0"},
+               {R"(f$trnl("NOSUCH"))", "str "},
+               {R"(F$FA("!AS","x"))", "str x"},
+               {"F$TY(N)", "str INTEGER"},
+               {R"(F$INT("7"))", "int 7"},
+           });
+}
+
 TEST(Lexical, UnknownAndUnbuiltFunctionsAreUndefined) {
   Fixture f;
-  for (std::string_view name : {"F$NOSUCH", "F$", "F$LEN", "F$FILE_ATTR"}) {
+  // F$E and F$T begin several names; F$LENGTHS and F$ are no name's beginning.
+  for (std::string_view name : {"F$NOSUCH", "F$", "F$E", "F$T", "F$LENGTHS"}) {
     SCOPED_TRACE(name);
     std::vector<expr::Value> args;
     auto v = f.sh.Call(name, args);
@@ -426,6 +498,9 @@ TEST(Lexical, TimesOfEveryFourDigitYear) {
   Fixture f;
   check(f, {
                {R"(F$CVTIME("1-JAN-9999","ABSOLUTE"))", "str 1-JAN-9999 00:00:00.00"},
+               // Years below 1000 keep four digits in the absolute format too.
+               {R"(F$CVTIME("1-JAN-0999","ABSOLUTE"))", "str 1-JAN-0999 00:00:00.00"},
+               {R"(F$CVTIME("0042-03-05","ABSOLUTE","DATE"))", "str 5-MAR-0042"},
                {R"(F$CVTIME("31-DEC-9999 23:59:59.99"))", "str 9999-12-31 23:59:59.99"},
                {R"(F$CVTIME("1-JAN-0000",,"WEEKDAY"))", "str Saturday"},
                {R"(F$CVTIME("0001-01-01",,"WEEKDAY"))", "str Monday"},

@@ -28,6 +28,7 @@ struct Fixture {
     disks.space["/data"] = {2048 * 1024 * kBlock, 1024 * kBlock};
     sh.disks = &disks;
     sh.Command("DEFINE GONE \"/gone\"");
+    sh.Command("DEFINE DATA \"/data/sub\"");
     out.Clear();
   }
 
@@ -80,11 +81,51 @@ TEST(Devices, GetdviItems) {
       // ROOT is the Mapper's own device and lies on C's volume.
       {"F$GETDVI(\"ROOT\",\"MAXBLOCK\")", "int 1000"},
       {"F$GETDVI(\"C\",\"VOLNAM\")", "str "},
+      // A logical name answers for the disk that holds its directory; so does SYS$DISK.
+      {"F$GETDVI(\"DATA\",\"DEVNAM\")", "str _D:"},
+      {"F$GETDVI(\"SYS$DISK\",\"DEVNAM\")", "str _C:"},
+      {"F$GETDVI(\"SYS$DISK:\",\"EXISTS\")", "str TRUE"},
+      {"F$GETDVI(\"C\",\"TRM\")", "str FALSE"},
+      {"F$GETDVI(\"C\",\"RND\")", "str TRUE"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.expr);
     EXPECT_EQ(f.eval(c.expr), c.want);
   }
+}
+
+// The terminal, by its own name and through the names that lead to it.
+TEST(Devices, GetdviOfTheTerminal) {
+  Fixture f;
+  f.sh.Rows = 40;
+  f.sh.width = 132;
+  struct Case {
+    std::string_view expr, want;
+  };
+  const Case kCases[] = {
+      {"F$GETDVI(\"TT:\",\"DEVCLASS\")", "int 66"},
+      {"F$GETDVI(\"SYS$COMMAND\",\"TT_PAGE\")", "int 40"},
+      {"F$GETDVI(\"sys$output:\",\"DEVBUFSIZ\")", "int 132"},
+      {"F$GETDVI(\"_TTA0:\",\"DEVNAM\")", "str _TTA0:"},
+      {"F$GETDVI(\"SYS$INPUT\",\"TRM\")", "str TRUE"},
+      {"F$GETDVI(\"TT\",\"TT_ANSICRT\")", "str TRUE"},
+      {"F$GETDVI(\"TT\",\"TT_NOECHO\")", "str FALSE"},
+      {"F$GETDVI(\"TT\",\"EXISTS\")", "str TRUE"},
+      {"F$GETDVI(\"TT\",\"MNT\")", "str FALSE"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.expr);
+    EXPECT_EQ(f.eval(c.expr), c.want);
+  }
+  // Without a terminal the page is the usual 24 lines; a logical name that no longer
+  // leads to the terminal is a disk again.
+  f.sh.Rows = 0;
+  EXPECT_EQ(f.eval("F$GETDVI(\"TT\",\"TT_PAGE\")"), "int 24");
+  f.sh.Command("DEFINE SYS$COMMAND \"/data\"");
+  EXPECT_EQ(f.eval("F$GETDVI(\"SYS$COMMAND\",\"DEVCLASS\")"), "int 1");
+  f.err.Clear();
+  f.sh.Command("X = F$GETDVI(\"TT\",\"COLOUR\")");
+  EXPECT_EQ(f.err.Text(), "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\COLOUR\\\n");
 }
 
 TEST(Devices, GetdviFreeBlocksWithoutSpaceIsZero) {
