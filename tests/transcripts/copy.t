@@ -197,6 +197,66 @@ expect-file: B.TXT
 | other
 exit: 2
 
+=== a comma list carries device and directory over to the next specification
+file: A/X.TXT
+| x in A
+file: A/Y.TXT
+| y in A
+file: Y.TXT
+| y at the top
+file: B/keep.me
+| kept
+file: BUILD.COM
+| $ COPY [.A]X.TXT,Y.TXT [.B]
+| $ APPEND [.A]X.TXT,Y.TXT [.B]KEEP.ME
+| $ TYPE [.B]X.TXT,Y.TXT
+| $ DELETE [.B]X.TXT;,Y.TXT;
+| $ DIRECTORY/NOHEADING/NOTRAILING [.B]
+$ @BUILD
+x in A
+ 
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.B\]Y\.TXT;1
+ 
+y in A
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\.B\]keep\.me;1
+expect-file: B/keep.me
+| kept
+| x in A
+| y in A
+expect-file: Y.TXT
+| y at the top
+exit: 0
+
+=== COPY/PROTECTION gives the copy that protection, also a concatenation and SYS$INPUT
+platforms: linux
+file: A.TXT
+| alpha
+mode: 0644
+file: PROT.COM
+| $ SET NOON
+| $ COPY/PROTECTION=(S:RWED,O:RWED,G:RE,W) A.TXT B.TXT
+| $ COPY/PROTECTION=(O:R,G,W) SYS$INPUT C.TXT
+| from the data lines
+| $ COPY/PROT=(W:RW) A.TXT,B.TXT D.TXT
+| $ COPY/PROTECTION=(X:R) A.TXT E.TXT
+| $ DIRECTORY/PROTECTION/NOHEADING/NOTRAILING
+$ @PROT
+%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
+ \X\
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1
+                     (RWD,RWD,R,R)
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]B\.TXT;1
+                     (RWED,RWED,RE,)
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]C\.TXT;1
+                     (R,R,,)
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]D\.TXT;1
+                     (RWD,RWD,R,RWD)
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]PROT\.COM;1
+                     (RWD,RWD,R,R)
+expect-file: C.TXT
+| from the data lines
+exit: 0
+
 === directories are not copied; missing inputs are reported and the others still copied
 file: Data/inner.txt
 | inner

@@ -114,6 +114,48 @@ $ @MAKE
 -SYSTEM-W-NOSUCHFILE, no such file
 exit: 2
 
+=== CREATE/FDL makes an empty file with the description's protection and names the rest once
+platforms: linux
+file: VAR.FDL
+| TITLE "variable records"
+| RECORD
+|         FORMAT variable  ! host files are streams
+|         SIZE 512
+file: OLD.DAT
+| old contents
+file: MAKE.COM
+| $ SET NOON
+| $ CREATE/FDL=SYS$INPUT CONFIG.H
+| FILE
+|         ORGANIZATION sequential
+|         PROTECTION (system:RWED, owner:RWED, group:RE, world:)
+| RECORD
+|         FORMAT stream_lf
+|         CARRIAGE_CONTROL carriage_return
+| $ CREATE/FDL=VAR OLD.DAT
+| $ CREATE/FDL="RECORD; FORMAT STREAM_LF" S.TXT
+| $ CREATE/FDL=NOPE X.Y
+| $ CREATE/PROTECTION=(O:RWE,G,W) P.TXT
+| $ CREATE/DIRECTORY/VERSION_LIMIT=1/PROTECTION=(O:RWE,G,W) [.SUB]
+| $ DIRECTORY/SIZE/PROTECTION/NOHEADING/NOTRAILING CONFIG.H,OLD.DAT,S.TXT,P.TXT,SUB.DIR
+$ @MAKE
+%CREATE-I-FDLIGNORED, not supported on this host, ignored: RECORD FORMAT variable, RECORD SIZE 512
+~ %CREATE-E-OPENIN, error opening (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]NOPE\.FDL; as input
+-RMS-E-FNF, file not found
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]CONFIG\.H;1
+                         0KB  (RWED,RWED,RE,)
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]OLD\.DAT;1
+                         0KB  (RWD,RWD,R,R)
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]S\.TXT;1
+                         0KB  (RWD,RWD,R,R)
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]P\.TXT;1
+                         0KB  (RWED,RWED,,)
+~ (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]SUB\.DIR;1
+                      0.50KB  (RWED,RWED,,)
+expect-file: CONFIG.H
+expect-file: OLD.DAT
+exit: 0
+
 === CREATE/SYMLINK makes a link to the target exactly as typed
 platforms: linux
 file: target.txt
@@ -307,7 +349,7 @@ exit: 0
 file: a.txt
 | a
 $ SET NOON
-$ DELETE NOPE.TXT;,[.NOPE]X.Y;*,NOSUCH:X.TXT;,A.TXT;
+$ DELETE NOPE.TXT;,[.NOPE]X.Y;*,NOSUCH:X.TXT;,[]A.TXT;
 ~ %DELETE-W-SEARCHFAIL, error searching for (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]NOPE\.TXT;
 -RMS-E-FNF, file not found
 ~ %DELETE-W-SEARCHFAIL, error searching for (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]X\.Y;\*

@@ -162,6 +162,25 @@ $ SEARCH/EXACT U.TXT "école"
 %SEARCH-I-NOMATCHES, no strings matched
 exit: 0
 
+=== /FORMAT=NONULL leaves null bytes out of the lines shown, NOFF form feeds; others show them as read
+file: N.TXT
+|= a\x00b
+|= \x0cpage two
+| plain
+file: FIND.COM
+| $ SET NOON
+| $ SEARCH/FORMAT=NONULL N.TXT A
+| $ SEARCH/FORMAT=(NOFF,TEXT) N.TXT PAGE
+| $ SEARCH/FORMAT=BOGUS N.TXT A
+$ @FIND
+ab
+page two
+plain
+page two
+%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
+ \BOGUS\
+exit: 1
+
 === a line longer than 16 MiB ends the reading of its file with READERR, a warning
 file: LONG.TXT
 | apple before

@@ -73,3 +73,20 @@ $ SET PROTECTION=(O:R)
 $ WRITE SYS$OUTPUT F$FILE("A.TXT", "PRO")
 SYSTEM=RWED, OWNER=RWED, GROUP=R, WORLD=R
 exit: 0
+
+=== record attributes and the owner are accepted, and the rest of the line still applies
+file: A.TXT
+| a
+mode: 0644
+file: FIX.COM
+| $ SET FILE/ATTRIBUTES=(RFM:STM,RAT:CR,MRS=0)/OWNER=[SYSTEM]/PROTECTION=(W:RW) A.TXT
+| $ SET FILE/ATTRIBUTES=(RFM:STMLF,REVDATE=1-JAN-2020)/OWNER_UIC=[1,4] A.TXT
+| $ WRITE SYS$OUTPUT F$FILE("A.TXT", "PRO"), " ", F$FILE("A.TXT", "RDT")
+| $ SET FILE/PROTECTION=(W:R)/ATTRIBUTES=(RFM:STM,SIZE=1) A.TXT
+| $ WRITE SYS$OUTPUT F$FILE("A.TXT", "PRO")
+$ @FIX
+SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=RWD  1-JAN-2020 00:00:00.00
+%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
+ \SIZE\
+SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=RWD
+exit: 0

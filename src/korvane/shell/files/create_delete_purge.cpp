@@ -2,6 +2,7 @@
 // directories, and PURGE of old versions.
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,39 @@ namespace hollin = duzevavad::hollin;
 constexpr std::string_view kSynLine = "-RMS-F-SYN, file specification syntax error";
 constexpr std::string_view kDevLine = "-RMS-F-DEV, error in device name or inappropriate device type for operation";
 constexpr std::string_view kPrvLine = "-RMS-E-PRV, insufficient privilege or file protection violation";
+// Attributes of a CREATE/FDL description the host cannot give a file: informational.
+constexpr uint32_t kFdlIgnored = 0x10918293;
 
 void insfprm(Shell& sh) {
   sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
 }
 
+// The /PROTECTION of CREATE, checked before anything is made: none when not given;
+// false when a class or access letter is wrong (reported).
+bool createProtection(Shell& sh, const cli::Line& line, std::optional<Protection>& protection) {
+  const cli::Qual* q = line.Find("PROTECTION");
+  if (q == nullptr || q->neg) return true;
+  protection = protectionOf(sh, q->values);
+  return protection.has_value();
+}
+
+// Sets the protection on what CREATE made; false when it could not (reported).
+bool applyProtection(Shell& sh, const std::optional<Protection>& protection, const std::string& path,
+                     const std::string& notCreated) {
+  if (!protection) return true;
+  auto info = sh.fs.Stat(path);
+  auto set = info ? sh.fs.Chmod(path, protection->applied(info->mode & hollin::kModePerm))
+                  : duzevavad::Result<void>(info.error());
+  if (set) return true;
+  sh.report(status::kPrivilege, {notCreated, "-RMS-E-PRV, " + set.error().Text()});
+  return false;
+}
+
 // CREATE/DIRECTORY: every item of the comma lists, each made with its missing parents.
+// /VERSION_LIMIT is accepted: the host keeps no versions, so there is nothing to limit.
 void createDirectories(Shell& sh, const cli::Line& line) {
+  std::optional<Protection> protection;
+  if (!createProtection(sh, line, protection)) return;
   std::string joined;
   for (const std::string& p : line.params) joined += (joined.empty() ? "" : ",") + p;
   const bool log = line.Has("LOG");
@@ -51,9 +78,148 @@ void createDirectories(Shell& sh, const cli::Line& line) {
                                      "-RMS-E-PRV, " + made.error().Text()});
       continue;
     }
+    if (!applyProtection(sh, protection, *dir, "%CREATE-E-DIRNOTCRE, " + shown + " directory file not created")) {
+      continue;
+    }
     if (log) sh.write("%CREATE-I-CREATED, " + shown + " created\n");
     sh.status = status::kNormal;
   }
+}
+
+// A file description (CREATE/FDL): sections (FILE, RECORD, ...) each followed by their
+// attributes, one a line ("FORMAT stream_lf") or separated by semicolons, "!" starting a
+// comment. A host file is a stream of bytes with permission bits: of a description only
+// the protection applies. A sequential organisation, stream-LF records, carriage-return
+// control and records that may span blocks are what every host file is; titles, names
+// and run-time settings mean nothing to a file at rest. Everything else is gathered to
+// be named once as not supported.
+struct Description {
+  std::vector<std::string> protection;  // FILE PROTECTION's items
+  std::vector<std::string> unsupported;  // "SECTION ATTRIBUTE value"
+};
+
+Description describe(std::string_view text) {
+  static const std::vector<std::string_view> kSections = {
+      "FILE", "RECORD", "AREA", "KEY", "DATE", "ACCESS", "SHARING", "CONNECT", "SYSTEM", "TITLE", "IDENT",
+      "ANALYSIS_OF_AREA", "ANALYSIS_OF_KEY"};
+  // What a host file is anyway, by section and attribute: the values that describe it
+  // (empty: any value).
+  struct Native {
+    std::string_view section, attribute;
+    std::vector<std::string_view> values;
+  };
+  static const std::vector<Native> kNative = {
+      {"FILE", "ORGANIZATION", {"SEQUENTIAL"}},
+      {"FILE", "NAME", {}},
+      {"FILE", "DEFAULT_NAME", {}},
+      {"RECORD", "FORMAT", {"STREAM_LF"}},
+      {"RECORD", "CARRIAGE_CONTROL", {"CARRIAGE_RETURN", "NONE"}},
+      {"RECORD", "BLOCK_SPAN", {"YES", "TRUE"}},
+      {"RECORD", "SIZE", {"0"}},
+  };
+  Description d;
+  std::string section;
+  std::string line;
+  auto take = [&](std::string_view raw) {
+    std::string_view item = trim(raw);
+    if (item.empty()) return;
+    size_t cut = item.find_first_of(" \t");
+    const std::string word = cli::Upper(item.substr(0, cut));
+    const std::string_view value = cut == std::string_view::npos ? std::string_view() : trim(item.substr(cut));
+    if (std::find(kSections.begin(), kSections.end(), word) != kSections.end()) {
+      section = word;
+      return;
+    }
+    // Descriptive and run-time sections, whatever they hold.
+    if (section == "TITLE" || section == "IDENT" || section == "SYSTEM" || section == "ACCESS" ||
+        section == "SHARING" || section == "CONNECT") {
+      return;
+    }
+    if (section == "FILE" && word == "PROTECTION") {
+      std::string_view list = value;
+      if (list.starts_with('(')) list.remove_prefix(1);
+      if (list.ends_with(')')) list.remove_suffix(1);
+      for (const std::string& p : cli::SplitList(list)) d.protection.push_back(p);
+      return;
+    }
+    const std::string upperValue = cli::Upper(value);
+    for (const Native& n : kNative) {
+      if (n.section != section || n.attribute != word) continue;
+      if (n.values.empty() || std::find(n.values.begin(), n.values.end(), upperValue) != n.values.end()) return;
+    }
+    d.unsupported.push_back(section + (section.empty() ? "" : " ") + word + (value.empty() ? "" : " ") +
+                            std::string(value));
+  };
+  // Lines and semicolons end items; "!" outside quotes starts a comment up to the line's end.
+  bool quoted = false, comment = false;
+  for (char c : text) {
+    if (c == '\n') {
+      take(line);
+      line.clear();
+      quoted = comment = false;
+      continue;
+    }
+    if (comment) continue;
+    if (c == '"') quoted = !quoted;
+    if (!quoted && c == '!') {
+      comment = true;
+      continue;
+    }
+    if (!quoted && c == ';') {
+      take(line);
+      line.clear();
+      continue;
+    }
+    line += c == '\t' ? ' ' : c;
+  }
+  take(line);
+  return d;
+}
+
+// The text of CREATE/FDL's description: the data lines for SYS$INPUT, the text itself
+// when it holds a blank (a description written out, "RECORD; FORMAT STREAM_LF"), else
+// the file it names (type .FDL by default). Nothing when the file cannot be read
+// (reported).
+std::optional<std::string> descriptionText(Shell& sh, const std::string& value) {
+  if (isInput(value)) {
+    std::string text;
+    for (auto l = sh.readData(""); l; l = sh.readData("")) {
+      text += *l;
+      text += '\n';
+    }
+    return text;
+  }
+  if (value.find_first_of(" \t") != std::string::npos) return value;
+  auto s = spec::Parse(value);
+  if (!s) {
+    sh.report(status::kSyntax, {"%CREATE-E-OPENIN, error opening " + value + " as input", kSynLine});
+    return std::nullopt;
+  }
+  spec::Spec withType = s->WithDefaults("", ".FDL");
+  auto found = sh.mapper.Find(withType);
+  const spec::Found* file = nullptr;
+  if (found) {
+    for (const spec::Found& f : *found) {
+      if (!f.entry.isDir) {
+        file = &f;
+        break;
+      }
+    }
+  }
+  if (file == nullptr) {
+    sh.report(status::kFileNotFound, {"%CREATE-E-OPENIN, error opening " + sh.fullSpec(withType) + withType.version +
+                                          " as input",
+                                      "-RMS-E-FNF, file not found"});
+    return std::nullopt;
+  }
+  auto text = sh.fs.ReadFile(file->path);
+  if (!text) {
+    sh.report(status::kPrivilege, {"%CREATE-E-OPENIN, error opening " + sh.mapper.FullName(file->dir, file->entry) +
+                                       " as input",
+                                   "-RMS-E-PRV, " + text.error().Text()});
+    return std::nullopt;
+  }
+  return std::move(*text);
 }
 
 // The allocation a removed entry gave back, for /LOG: read before it is removed.
@@ -96,6 +262,9 @@ void cmdCreate(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
 
+  std::optional<Protection> protection;
+  if (!createProtection(sh, *line, protection)) return;
+
   if (const cli::Qual* link = line->Find("SYMLINK")) {
     if (auto made = sh.fs.Symlink(link->value, *path); !made) {
       sh.report(status::kPrivilege, {openOut, "-RMS-E-PRV, " + made.error().Text()});
@@ -105,12 +274,30 @@ void cmdCreate(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
 
-  // Every data line is read before the file is touched, so an existing file keeps its
-  // contents until the new ones are complete.
+  // CREATE/FDL makes an empty file with what the host can take of the description (a
+  // /PROTECTION given as well wins over the description's).
   std::string data;
-  for (auto l = sh.readData(""); l; l = sh.readData("")) {
-    data += *l;
-    data += '\n';
+  const cli::Qual* fdl = line->Find("FDL");
+  if (fdl != nullptr && !fdl->neg) {
+    auto text = descriptionText(sh, fdl->value);
+    if (!text) return;
+    Description d = describe(*text);
+    if (!d.protection.empty() && !protection) {
+      protection = protectionOf(sh, d.protection);
+      if (!protection) return;
+    }
+    if (!d.unsupported.empty()) {
+      std::string list;
+      for (const std::string& u : d.unsupported) list += (list.empty() ? "" : ", ") + u;
+      sh.report(kFdlIgnored, {"%CREATE-I-FDLIGNORED, not supported on this host, ignored: " + list});
+    }
+  } else {
+    // Every data line is read before the file is touched, so an existing file keeps its
+    // contents until the new ones are complete.
+    for (auto l = sh.readData(""); l; l = sh.readData("")) {
+      data += *l;
+      data += '\n';
+    }
   }
   const bool existed = sh.fs.Lstat(*path).has_value();
   if (auto written = sh.fs.WriteFile(*path, data, 0644); !written) {
@@ -120,6 +307,7 @@ void cmdCreate(Shell& sh, const cli::Line* line, std::string_view) {
     sh.report(status::kPrivilege, {openOut, "-RMS-E-PRV, " + written.error().Text()});
     return;
   }
+  if (!applyProtection(sh, protection, *path, openOut)) return;
   if (line->Has("LOG")) sh.write("%CREATE-I-CREATED, " + sh.mapper.PathName(*path) + " created\n");
   sh.status = status::kNormal;
 }
@@ -153,11 +341,13 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
   // this command) holds nothing more to delete.
   sh.status = status::kNormal;
   std::vector<const spec::Spec*> searched;
+  const spec::Mapper walker = stoppableMapper(sh);
   for (const spec::Spec& s : *parsed) {
     bool any = false;
-    auto found = sh.mapper.FindEach(s, [&](const std::string&, std::vector<spec::Found>& some) {
+    auto found = walker.FindEach(s, [&](const std::string&, std::vector<spec::Found>& some) {
       any = any || !some.empty();
     });
+    if (sh.interrupted.load()) break;
     if (!found) {
       searchFail(sh, "DELETE", 'W', s, &found.error());
       continue;
@@ -197,16 +387,21 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
   };
   for (const spec::Spec* s : searched) {
     std::vector<spec::Unlisted> gone;
-    (void)sh.mapper.FindEach(
+    (void)walker.FindEach(
         *s,
         [&](const std::string&, std::vector<spec::Found>& some) {
           for (const spec::Found& f : some) {
-            if (quit) return;
+            if (quit || sh.interrupted.load()) return;
             remove(f);
           }
         },
         &gone);
-    if (quit) break;
+    if (quit || sh.interrupted.load()) break;
+  }
+  // Ctrl-C: what was deleted is gone (its /LOG lines said so); nothing more is said.
+  if (sh.interrupted.load()) {
+    sh.status = status::kAbort;
+    return;
   }
   if (log && deleted >= 2) sh.write(Format("%%DELETE-I-TOTAL, %lld files deleted ", deleted) + sh.blocksNote(total) + "\n");
 }
@@ -271,6 +466,10 @@ void cmdPurge(Shell& sh, const cli::Line* line, std::string_view) {
     });
     long seen = 0;
     for (size_t i = 0; i < files.size(); ++i) {
+      if (sh.interrupted.load()) {
+        sh.status = status::kAbort;
+        return;
+      }
       const spec::Found& f = *files[i].f;
       const bool sameName = i > 0 && files[i - 1].f->dir == f.dir && files[i - 1].key == files[i].key;
       seen = sameName ? seen + 1 : 1;

@@ -39,15 +39,34 @@ std::vector<std::string> items(std::string_view text) {
   return out;
 }
 
+// Sticky defaults: an item of a comma list without a device and directory takes both
+// from the item before it ([.A]X.TXT,Y.TXT names Y.TXT in [.A]); one with an absolute
+// directory and no device takes the device. A relative directory is meant from the
+// default directory, so it takes nothing.
+void carryOver(const spec::Spec& prev, spec::Spec& s) {
+  if (!s.device.empty()) return;
+  if (s.hasDir && s.relative) return;
+  s.device = prev.device;
+  if (s.hasDir) return;
+  s.hasDir = prev.hasDir;
+  s.relative = prev.relative;
+  s.up = prev.up;
+  s.dir = prev.dir;
+  s.ellipsis = prev.ellipsis;
+  s.dirPatterns = prev.dirPatterns;
+}
+
 }  // namespace
 
 duzevavad::Result<std::vector<spec::Spec>> specs(std::span<const std::string> params) {
   std::vector<spec::Spec> out;
   for (const std::string& param : params) {
+    const size_t first = out.size();
     for (const std::string& item : items(param)) {
       if (item.empty()) continue;
       auto parsed = spec::Parse(item);
       if (!parsed) return parsed.error();
+      if (out.size() > first) carryOver(out.back(), *parsed);
       out.push_back(std::move(*parsed));
     }
   }

@@ -70,42 +70,13 @@ void eachFile(Shell& sh, const cli::Line& line, std::string_view facility, const
   }
 }
 
-// One protection change: the three access bits of one class.
-struct Change {
-  int shift;  // 6 owner, 3 group, 0 world
-  hollin::FileMode bits;
-};
-
 // Sets the permission of the line's files from protection items (class:access or
 // class=access); classes not given keep their bits.
 void protectFiles(Shell& sh, const cli::Line& line, const std::vector<std::string>& items, std::string_view facility) {
-  std::vector<Change> changes;
-  for (const std::string& item : items) {
-    size_t cut = item.find(':');
-    if (cut == std::string::npos) cut = item.find('=');
-    const std::string klass = cli::Upper(trim(std::string_view(item).substr(0, cut)));
-    const std::string access = cut == std::string::npos ? std::string() : cli::Upper(item.substr(cut + 1));
-    cli::MatchResult m = cli::Match(klass, {"SYSTEM", "OWNER", "GROUP", "WORLD"});
-    if (!m.found) return badKeyword(sh, klass);
-    hollin::FileMode bits = 0;
-    for (char c : access) {
-      if (c == 'R') {
-        bits |= 4;
-      } else if (c == 'W') {
-        bits |= 2;
-      } else if (c == 'E') {
-        bits |= 1;
-      } else if (c != 'D' && c != 'C') {
-        return badKeyword(sh, access);
-      }
-    }
-    // SYSTEM has no bits of its own on the host.
-    if (m.name != "SYSTEM") changes.push_back({m.name == "OWNER" ? 6 : m.name == "GROUP" ? 3 : 0, bits});
-  }
+  std::optional<Protection> protection = protectionOf(sh, items);
+  if (!protection) return;
   eachFile(sh, line, facility, [&](const std::string& path, const hollin::FileInfo& info) {
-    hollin::FileMode perm = info.mode & hollin::kModePerm;
-    for (const Change& c : changes) perm = (perm & ~(7u << c.shift)) | (c.bits << c.shift);
-    return sh.fs.Chmod(path, perm);
+    return sh.fs.Chmod(path, protection->applied(info.mode & hollin::kModePerm));
   });
 }
 
@@ -123,34 +94,75 @@ hollin::Time localMoment(const hollin::CivilTime& t, const hollin::Host& host) {
 
 }  // namespace
 
-// SET FILE [/PROTECTION=(...)] [/ATTRIBUTES=(keyword=time,...)] file[,...]
-void setFile(Shell& sh, std::string_view text) {
-  auto line = commandLine(sh, text, {"ATTRIBUTES", "PROTECTION", "LOG", "CONFIRM"});
-  if (!line) return;
-  if (line->Has("PROTECTION")) {
-    protectFiles(sh, *line, line->Find("PROTECTION")->values, "SET");
-    if ((sh.status & 1) == 0) return;
-  }
-  if (!line->Has("ATTRIBUTES")) {
-    sh.status = status::kNormal;
-    return;
-  }
-  std::optional<hollin::Time> modified;
-  for (const std::string& item : line->Find("ATTRIBUTES")->values) {
-    const size_t cut = item.find('=');
-    const std::string keyword = cli::Upper(trim(std::string_view(item).substr(0, cut)));
-    const std::string value = cut == std::string::npos ? std::string() : std::string(trim(item.substr(cut + 1)));
-    cli::MatchResult m =
-        cli::Match(keyword, {"REVDATE", "MODDATE", "CREDATE", "EXPDATE", "BAKDATE", "ACCDATE", "ATTDATE"});
-    if (!m.found) return badKeyword(sh, keyword);
-    auto when = lexical::parseTime(value, sh.host());
-    if (!when) {
-      sh.report(status::kSyntax, {"%SET-E-INVTIME, invalid time " + value, "-SYSTEM-F-IVTIME, invalid time"});
-      return;
+std::optional<Protection> protectionOf(Shell& sh, const std::vector<std::string>& items) {
+  Protection p;
+  for (const std::string& item : items) {
+    size_t cut = item.find(':');
+    if (cut == std::string::npos) cut = item.find('=');
+    const std::string klass = cli::Upper(trim(std::string_view(item).substr(0, cut)));
+    const std::string access = cut == std::string::npos ? std::string() : cli::Upper(item.substr(cut + 1));
+    cli::MatchResult m = cli::Match(klass, {"SYSTEM", "OWNER", "GROUP", "WORLD"});
+    if (!m.found) {
+      badKeyword(sh, klass);
+      return std::nullopt;
     }
-    // Only the modification time exists on the host; the other dates are accepted.
-    if (m.name == "REVDATE" || m.name == "MODDATE") modified = localMoment(*when, sh.host());
+    hollin::FileMode bits = 0;
+    for (char c : access) {
+      if (c == 'R') {
+        bits |= 4;
+      } else if (c == 'W') {
+        bits |= 2;
+      } else if (c == 'E') {
+        bits |= 1;
+      } else if (c != 'D' && c != 'C') {
+        badKeyword(sh, access);
+        return std::nullopt;
+      }
+    }
+    // SYSTEM has no bits of its own on the host.
+    if (m.name == "SYSTEM") continue;
+    const int shift = m.name == "OWNER" ? 6 : m.name == "GROUP" ? 3 : 0;
+    p.mask |= 7u << shift;
+    p.bits = (p.bits & ~(7u << shift)) | (bits << shift);
   }
+  return p;
+}
+
+// SET FILE [/PROTECTION=(...)] [/ATTRIBUTES=(keyword=value,...)] [/OWNER_UIC=uic] file[,...]
+void setFile(Shell& sh, std::string_view text) {
+  auto line = commandLine(sh, text, {"ATTRIBUTES", "PROTECTION", "OWNER_UIC", "LOG", "CONFIRM"});
+  if (!line) return;
+  // The attributes are checked before anything changes. Dates are written keyword=time;
+  // record attributes keyword:value (RFM:STM) or keyword=value. Host files are streams of
+  // bytes without record attributes, so these are accepted and change nothing, as the
+  // owner is (the host gives files to their owners by privilege only).
+  std::optional<hollin::Time> modified;
+  if (const cli::Qual* attributes = line->Find("ATTRIBUTES"); attributes != nullptr && !attributes->neg) {
+    for (const std::string& item : attributes->values) {
+      const size_t cut = item.find_first_of("=:");
+      const std::string keyword = cli::Upper(trim(std::string_view(item).substr(0, cut)));
+      const std::string value = cut == std::string::npos ? std::string() : std::string(trim(item.substr(cut + 1)));
+      cli::MatchResult m = cli::Match(keyword, {"REVDATE", "MODDATE", "CREDATE", "EXPDATE", "BAKDATE", "ACCDATE",
+                                                "ATTDATE", "RFM", "RAT", "ORG", "MRS", "LRL", "BKS", "DEQ", "FSZ",
+                                                "GBC", "ALQ", "VERLIMIT"});
+      if (!m.found) return badKeyword(sh, keyword);
+      if (!m.name.ends_with("DATE")) continue;
+      auto when = lexical::parseTime(value, sh.host());
+      if (!when) {
+        sh.report(status::kSyntax, {"%SET-E-INVTIME, invalid time " + value, "-SYSTEM-F-IVTIME, invalid time"});
+        return;
+      }
+      // Only the modification time exists on the host; the other dates are accepted.
+      if (m.name == "REVDATE" || m.name == "MODDATE") modified = localMoment(*when, sh.host());
+    }
+  }
+  const bool protect = line->Has("PROTECTION");
+  if (protect) {
+    protectFiles(sh, *line, line->Find("PROTECTION")->values, "SET");
+    if ((sh.status & 1) == 0 || !modified) return;
+  }
+  // Without a date to set the files are still looked for (unless /PROTECTION did), so
+  // that a name that finds nothing is reported.
   eachFile(sh, *line, "SET", [&](const std::string& path, const hollin::FileInfo&) -> duzevavad::Result<void> {
     if (!modified) return {};
     return sh.fs.Chtimes(path, std::nullopt, modified);

@@ -32,6 +32,41 @@ TEST(Specs, CommaListsWithEmptyItemsSkipped) {
   }
 }
 
+TEST(Specs, DeviceAndDirectoryCarryOverWithinAList) {
+  struct Case {
+    std::vector<std::string> params;
+    std::vector<std::string> want;  // each specification as device:[dir]name.type
+  };
+  auto shown = [](const spec::Spec& s) {
+    std::string text = s.device + ":";
+    if (s.hasDir) {
+      text += s.relative ? "[." : "[";
+      for (int i = 0; i < s.up; ++i) text += "-";
+      for (size_t i = 0; i < s.dir.size(); ++i) text += (i > 0 ? "." : "") + s.dir[i];
+      text += s.ellipsis ? "...]" : "]";
+    }
+    return text + s.name + s.type;
+  };
+  const Case cases[] = {
+      {{"[.A]X.TXT,Y.TXT"}, {":[.A]X.TXT", ":[.A]Y.TXT"}},
+      {{"[.A]X.TXT,Y.TXT,Z"}, {":[.A]X.TXT", ":[.A]Y.TXT", ":[.A]Z"}},
+      {{"D:[A...]X,Y"}, {"D:[A...]X", "D:[A...]Y"}},
+      {{"D:[A]X,[B]Y,Z"}, {"D:[A]X", "D:[B]Y", "D:[B]Z"}},
+      {{"D:[A]X,[.B]Y"}, {"D:[A]X", ":[.B]Y"}},
+      {{"D:X,E:Y,Z"}, {"D:X", "E:Y", "E:Z"}},
+      {{"[-]X,Y"}, {":[.-]X", ":[.-]Y"}},
+      {{"[.A]X", "Y"}, {":[.A]X", ":Y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params[0]);
+    auto got = specs(c.params);
+    ASSERT_TRUE(got);
+    std::vector<std::string> texts;
+    for (const spec::Spec& s : *got) texts.push_back(shown(s));
+    EXPECT_EQ(texts, c.want);
+  }
+}
+
 TEST(Specs, FirstBadItemFails) {
   const std::vector<std::string> params = {"A.TXT", "B.TXT,[C", "D["};
   auto got = specs(params);

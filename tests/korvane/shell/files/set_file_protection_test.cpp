@@ -139,6 +139,9 @@ TEST(SetFile, ModificationDates) {
        kNewYear2020, untouched},
       {"SET FILE/ATTRIBUTES=(BAKDATE=1-JAN-2020) A.TXT", untouched, untouched},
       {"SET FILE/ATTRIBUTES=(REVDATE=TODAY) A.TXT", 1797202800, untouched},
+      // Record attributes and the owner are accepted: host files have neither.
+      {"SET FILE/ATTRIBUTES=(RFM:STM,RAT:CR,MRS=0,ORG:SEQ) A.TXT", untouched, untouched},
+      {"SET FILE/OWNER=[SYSTEM]/ATTRIBUTES=(RFM:STMLF,REVDATE=1-JAN-2020) A.TXT", kNewYear2020, untouched},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -164,8 +167,11 @@ TEST(SetFile, Refusals) {
        "%SET-E-INVTIME, invalid time 31-FEB-2020\n-SYSTEM-F-IVTIME, invalid time\n", 0x00038260},
       {"SET FILE/ATTRIBUTES=(SIZE=1,REVDATE=NOW) A.TXT",
        "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\SIZE\\\n", 0x00038080},
-      {"SET FILE/OWNER A.TXT",
-       "%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement\n \\OWNER\\\n", 0x00038240},
+      {"SET FILE/NOSUCH A.TXT",
+       "%DCL-W-IVQUAL, unrecognized qualifier - check validity, spelling, and placement\n \\NOSUCH\\\n", 0x00038240},
+      // A wrong attribute stops the command before the protection is applied.
+      {"SET FILE/PROTECTION=(W:RWE)/ATTRIBUTES=(RFM:STM,SIZE=1) A.TXT",
+       "%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling\n \\SIZE\\\n", 0x00038080},
       {"SET FILE/ATTRIBUTES=(REVDATE=NOW)",
        "%DCL-W-INSFPRM, missing command parameters - supply all required parameters\n", 0x00038048},
   };
@@ -173,10 +179,12 @@ TEST(SetFile, Refusals) {
     SCOPED_TRACE(c.line);
     Fixture f;
     const int64_t before = f.modified("a.txt");
+    const auto perm = f.perm("a.txt");
     f.run(c.line);
     EXPECT_EQ(f.err.Text(), c.err);
     EXPECT_EQ(f.sh->status, c.status);
     EXPECT_EQ(f.modified("a.txt"), before);
+    EXPECT_EQ(f.perm("a.txt"), perm);
   }
 }
 
