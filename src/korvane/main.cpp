@@ -58,6 +58,8 @@ int run(const std::vector<std::string>& args) {
   }
   if (i < args.size()) {
     opts.Procedure = args[i];
+    // "@ file" as two words is "@file".
+    if (opts.Procedure == "@" && i + 1 < args.size()) opts.Procedure += args[++i];
     opts.Params.assign(args.begin() + static_cast<long>(i) + 1, args.end());
   }
 

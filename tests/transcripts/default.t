@@ -19,11 +19,27 @@ $ SHOW DEFAULT
 ~   ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]
 exit: 0
 
-=== a missing directory gives DNF and leaves the default alone
+=== a directory that does not exist yet is accepted; commands that use it say it is missing
+file: A.TXT
+| a
+file: PLAIN
+| not a directory
 $ SET DEFAULT [.NOPE]
+$ SHOW DEFAULT
+~   ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]
+$ WRITE SYS$OUTPUT "[", F$PARSE("[]"), "]"
+[]
+$ TYPE A.TXT
+~ %TYPE-W-SEARCHFAIL, error searching for ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]A\.TXT;
+-RMS-E-DNF, directory not found
+$ IF F$PARSE("[]") .EQS. "" THEN CREATE/DIRECTORY []
+$ COPY [-]A.TXT []
+$ TYPE A.TXT
+a
+$ SET DEFAULT [-.PLAIN]
 %RMS-E-DNF, directory not found
 $ SHOW DEFAULT
-~   ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]
+~   ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]
 exit: 0
 
 === a logical name as the default, and one that names itself

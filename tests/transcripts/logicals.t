@@ -52,6 +52,7 @@ $ SHOW LOGICAL *
 (LNM$PROCESS_TABLE)
 
   "SYS$COMMAND" = "_TTA0:"
+~   "SYS\$DISK" = "[A-Z]+:"
   "SYS$ERROR" = "_TTA0:"
   "SYS$INPUT" = "_TTA0:"
 ~   "SYS\$LOGIN" = "[A-Z]+:\[.*\]"
@@ -79,6 +80,7 @@ $ SHOW LOGICAL
 
   "A\"Q" = "x\\y"
   "SYS$COMMAND" = "_TTA0:"
+~   "SYS\$DISK" = "[A-Z]+:"
   "SYS$ERROR" = "_TTA0:"
   "SYS$INPUT" = "_TTA0:"
 ~   "SYS\$LOGIN" = "[A-Z]+:\[.*\]"

@@ -18,7 +18,9 @@ struct Options {
   bool Login = false;          // run the login procedure before the first prompt
   std::string Command;         // the command given with -c
   bool HaveCommand = false;    // -c was given (the command may be empty)
-  std::string Procedure;       // host path of a procedure to run instead of the loop
+  // A procedure to run instead of the loop: a host path, or "@" and a host path or a file
+  // specification (type .COM when none), as the @ command takes it.
+  std::string Procedure;
   std::vector<std::string> Params;  // its parameters P1, P2, ...
   bool Highlight = false;      // standard output is a console
   std::string Dir;             // when not empty, the starting default directory (host path)

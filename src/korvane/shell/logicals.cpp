@@ -31,6 +31,16 @@ void missingParameters(Shell& sh) {
 
 bool hasColon(std::string_view s) { return !s.empty() && s.back() == ':'; }
 
+// The logical name of the default directory's device. Unless it is defined, it translates
+// to that device (ROOT:, C:), so that SYS$DISK and F$DIRECTORY() together name the
+// default directory, and SET DEFAULT to another drive moves it along.
+constexpr std::string_view kOwnDisk = "SYS$DISK";
+
+std::string ownDisk(const Shell& sh) {
+  std::string dir = sh.mapper.SpecDir(sh.mapper.defaultDir);
+  return dir.substr(0, dir.find('['));
+}
+
 // Drops everything written to it: the null device NL:.
 class NullWriter final : public Writer {
  public:
@@ -117,12 +127,16 @@ std::optional<std::string> Shell::translate(std::string_view name) const {
   if (name.empty()) return std::nullopt;
   if (auto v = host_.Getenv(std::string(name))) return v;
   if (auto v = host_.Getenv(upper)) return v;
+  if (upper == kOwnDisk) return ownDisk(*this);
   return std::nullopt;
 }
 
 std::optional<std::string> Shell::deviceTranslation(std::string_view name) const {
   std::string upper = spec::Upper(name);
   if (auto it = userLogicals.find(upper); it != userLogicals.end()) return it->second;
+  // Undefined, SYS$DISK is the default directory itself to the mapper, which keeps [.A]
+  // and [A] relative to the default directory and its volume.
+  if (upper == kOwnDisk && !logicals.contains(upper)) return std::nullopt;
   auto value = translate(name);
   if (value && deviceValued.contains(upper) && logicals.contains(upper)) *value += ':';
   return value;
@@ -191,6 +205,7 @@ void showLogical(Shell& sh, std::string_view rest) {
     std::string pattern = name.empty() ? "*" : name;
     std::string out = "\n(LNM$PROCESS_TABLE)\n\n";
     std::map<std::string, std::string> shown = sh.logicals;
+    shown.try_emplace(std::string(kOwnDisk), ownDisk(sh));
     for (const auto& [n, v] : sh.userLogicals) shown.insert_or_assign(n, std::string(withoutColon(v)));
     for (const auto& [n, v] : shown) {
       if (spec::Wild(pattern, n)) out += "  " + Quote(n) + " = " + Quote(v) + "\n";
@@ -199,7 +214,7 @@ void showLogical(Shell& sh, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
-  if (sh.logicals.contains(name) || sh.userLogicals.contains(name)) {
+  if (sh.logicals.contains(name) || sh.userLogicals.contains(name) || name == kOwnDisk) {
     sh.write("   " + Quote(name) + " = " + Quote(*sh.translate(name)) + " (LNM$PROCESS_TABLE)\n");
     sh.status = status::kNormal;
     return;
@@ -234,7 +249,7 @@ void setDefault(Shell& sh, std::string_view text) {
       return;
     }
     const spec::Spec& s = *parsed;
-    if (s.hasName && s.device.empty() && !s.hasDir) {
+    if (s.hasName && s.device.empty() && !s.hasDir && spec::Upper(s.name) != kOwnDisk) {
       if (auto value = sh.translate(s.name)) {
         if (depth == 10) break;
         translated = *value;
@@ -244,8 +259,11 @@ void setDefault(Shell& sh, std::string_view text) {
     }
     auto dir = sh.mapper.Dir(s);
     if (!dir) break;
+    // A directory that does not exist yet is accepted: procedures set it and then make
+    // it (IF F$PARSE("[]") .EQS. "" THEN CREATE/DIRECTORY []), and the commands that use
+    // it report it missing. Only a file standing in its place is refused now.
     auto info = sh.fs.Stat(*dir);
-    if (!info || !info->isDir) {
+    if (info && !info->isDir) {
       sh.report(status::kDirNotFound, {"%RMS-E-DNF, directory not found"});
       return;
     }

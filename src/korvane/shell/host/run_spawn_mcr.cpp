@@ -201,8 +201,27 @@ Result<std::string> hostProgram(Shell& sh, std::string_view name) {
   auto path = sh.mapper.File(*s);
   if (!path) return path.error();
   auto info = sh.fs.Stat(*path);
-  if (!info) return info.error();
-  return *path;
+  if (info || s->hasType) {
+    if (!info) return info.error();
+    return *path;
+  }
+  // A program named without a type ($SYS$DISK:[]PROG) is also looked for with the type
+  // programs have: .EXE, and on Windows each of the host's executable suffixes.
+  std::vector<std::string> types = {".EXE"};
+  if (sh.mapper.windows) {
+    std::string suffixes = sh.host().Getenv("PATHEXT").value_or(".COM;.EXE;.BAT;.CMD");
+    for (size_t start = 0; start <= suffixes.size();) {
+      size_t end = std::min(suffixes.find(';', start), suffixes.size());
+      std::string type = suffixes.substr(start, end - start);
+      if (type.size() > 1 && type.front() == '.' && cli::Upper(type) != ".EXE") types.push_back(std::move(type));
+      start = end + 1;
+    }
+  }
+  for (const std::string& type : types) {
+    auto typed = sh.mapper.File(s->WithDefaults("", type));
+    if (typed && sh.fs.Stat(*typed)) return *typed;
+  }
+  return info.error();
 }
 
 void runProgram(Shell& sh, const std::string& path, const std::vector<std::string>& args) {

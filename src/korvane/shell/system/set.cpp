@@ -66,44 +66,61 @@ void setTerminal(Shell& sh, std::string_view rest) {
 const std::vector<std::string_view>& setKeywords() {
   static const std::vector<std::string_view> keywords = {"DEFAULT", "PROMPT", "VERIFY",     "PROCESS",
                                                          "TERMINAL", "SYMBOL", "MESSAGE",   "CONTROL",
-                                                         "PROTECTION", "FILE", "KEY",        "OUTPUT_RATE"};
+                                                         "PROTECTION", "FILE", "KEY",        "OUTPUT_RATE",
+                                                         "ON"};
   return keywords;
 }
+
+namespace {
+
+// The keywords that take NO in front (SET NOVERIFY, SET NOON, SET NOCONTROL).
+bool negatable(std::string_view keyword) { return keyword == "VERIFY" || keyword == "ON" || keyword == "CONTROL"; }
+
+// The keyword a word names: abbreviated as far as it stays unique, with NO in front for
+// the negatable ones (NOVER). Empty when the word names none.
+std::string setKeyword(const std::string& word, bool& negated) {
+  negated = false;
+  cli::MatchResult m = cli::Match(word, setKeywords());
+  if (m.found) return m.name;
+  if (m.ambiguous || !word.starts_with("NO")) return {};
+  m = cli::Match(std::string_view(word).substr(2), setKeywords());
+  if (!m.found || !negatable(m.name)) return {};
+  negated = true;
+  return m.name;
+}
+
+}  // namespace
 
 void cmdSet(Shell& sh, const cli::Line*, std::string_view rest) {
   rest = trim(rest);
   if (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
   size_t n = 0;
   while (n < rest.size() && cli::IsNameChar(rest[n])) ++n;
-  std::string keyword = cli::Upper(rest.substr(0, n));
+  std::string word = cli::Upper(rest.substr(0, n));
   rest = trim(rest.substr(n));
 
-  if (keyword == "ON" || keyword == "NOON") {
-    sh.frames.back().noOn = keyword == "NOON";
+  bool negated = false;
+  std::string keyword = setKeyword(word, negated);
+  if (keyword.empty()) {
+    sh.report(status::kIvkeyw, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling", tokenLine(word)});
+    return;
+  }
+  if (keyword == "ON") {
+    sh.frames.back().noOn = negated;
     sh.status = status::kNormal;
     return;
   }
-  if (keyword == "NOVERIFY") {
-    sh.verify = false;
+  if (keyword == "PROMPT") return setPrompt(sh, rest);
+  if (keyword == "VERIFY") {
+    sh.verify = !negated;
     sh.status = status::kNormal;
     return;
   }
-  cli::MatchResult m = cli::Match(keyword, setKeywords());
-  if (!m.found) {
-    sh.report(status::kIvkeyw, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling", tokenLine(keyword)});
-    return;
-  }
-  if (m.name == "PROMPT") return setPrompt(sh, rest);
-  if (m.name == "VERIFY") {
-    sh.verify = true;
-    sh.status = status::kNormal;
-    return;
-  }
-  if (m.name == "PROCESS") return setProcess(sh, rest);
-  if (m.name == "TERMINAL") return setTerminal(sh, rest);
-  if (m.name == "DEFAULT") return setDefault(sh, rest);
-  if (m.name == "FILE") return setFile(sh, rest);
-  if (m.name == "PROTECTION") return setProtection(sh, rest);
+  if (keyword == "PROCESS") return setProcess(sh, rest);
+  if (keyword == "TERMINAL") return setTerminal(sh, rest);
+  if (keyword == "DEFAULT") return setDefault(sh, rest);
+  if (keyword == "FILE") return setFile(sh, rest);
+  if (keyword == "PROTECTION") return setProtection(sh, rest);
   sh.status = status::kNormal;  // SYMBOL, MESSAGE, CONTROL, KEY and OUTPUT_RATE are accepted and ignored
 }
 
