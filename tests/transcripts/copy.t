@@ -343,6 +343,26 @@ expect-file: Sub/Mixed.Case
 | alpha
 exit: 0
 
+=== RENAME to version 1 of another name, or of its own name, which it has already
+file: X.TMP
+| x
+file: Y.TMP
+| y
+file: MOVE.COM
+| $ RENAME X.TMP X.;1
+| $ RENAME/LOG Y.TMP Y;1
+| $ WRITE SYS$OUTPUT $STATUS
+| $ DIRECTORY/NOHEADING/NOTRAILING
+$ @MOVE
+~ %RENAME-I-RENAMED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]Y\.TMP;1 renamed to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]Y\.TMP;1
+%X00000001
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]MOVE\.COM;1
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]X\.;1
+~ [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]Y\.TMP;1
+expect-file: X
+| x
+exit: 0
+
 === RENAME may change only the case of a name
 # Linux only: Wine keeps the old spelling when a rename changes only the case.
 platforms: linux
