@@ -185,7 +185,7 @@ DEFINE
     /USER_MODE  The name lasts for the next command only.
     /SUPERVISOR_MODE  Accepted; has no effect.
     /EXECUTIVE_MODE  Accepted; has no effect.
-    /TRANSLATION_ATTRIBUTES=(CONCEALED,...)  Accepted; has no effect.
+    /TRANSLATION_ATTRIBUTES=(CONCEALED)  Accepted; DEV:[A.B.] names a root.
     /LOG  Reports the name defined (%DCL-I-DEFINED).
 
   Examples:

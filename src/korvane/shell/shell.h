@@ -324,11 +324,13 @@ class Shell final : public expr::Env {
   duzevavad::Result<std::string> readData(std::string_view prompt);
 
   // The equivalence of a logical name, else of the host environment variable of that
-  // name (as given, then upper-cased).
+  // name (as given, then upper-cased); SYS$DISK, unless defined, is the default
+  // directory's device (ROOT:, C:).
   std::optional<std::string> translate(std::string_view name) const;
   // The value the mapper reads for a device name: as translate, but with the trailing ":"
   // the equivalence was defined with, so that a name defined as another name and a colon
   // (DEFINE L1 L2:) stands for that device, and a chain of such names is followed.
+  // SYS$DISK, unless defined, has none: to the mapper it is the default directory.
   std::optional<std::string> deviceTranslation(std::string_view name) const;
   // Stores a logical name (one trailing ":" removed from name and equivalence); reports
   // SUPERSEDE when it existed, else DEFINED when log is set. A user-mode name lasts for
@@ -669,7 +671,7 @@ bool isInput(std::string_view name);
 // Asks a question; "Y", "N" or "Q".
 char confirm(Shell& sh, std::string_view question);
 
-// The absolute time format of a moment: "%2d-%s-%d %02d:%02d:%02d.%02d".
+// The absolute time format of a moment: "%2d-%s-%04d %02d:%02d:%02d.%02d".
 std::string dclTime(const duzevavad::hollin::CivilTime& t);
 
 // How a command breaks up before it runs (execute): none of it depends on symbols.

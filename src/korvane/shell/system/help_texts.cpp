@@ -331,7 +331,8 @@ constexpr Entry kQualifiers[] = {
     {"DEFINE", "USER_MODE", "/USER_MODE  The name lasts for the next command only."},
     {"DEFINE", "SUPERVISOR_MODE", "/SUPERVISOR_MODE  Accepted; has no effect."},
     {"DEFINE", "EXECUTIVE_MODE", "/EXECUTIVE_MODE  Accepted; has no effect."},
-    {"DEFINE", "TRANSLATION_ATTRIBUTES", "/TRANSLATION_ATTRIBUTES=(CONCEALED,...)  Accepted; has no effect."},
+    {"DEFINE", "TRANSLATION_ATTRIBUTES",
+     "/TRANSLATION_ATTRIBUTES=(CONCEALED)  Accepted; DEV:[A.B.] names a root."},
     {"DEFINE", "LOG", "/LOG  Reports the name defined (%DCL-I-DEFINED)."},
 
     {"DELETE", "LOG", "/LOG  Reports each file deleted and the space it gave back."},
