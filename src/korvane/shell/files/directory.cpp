@@ -285,6 +285,9 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
     auto found = walker.FindEach(
         s,
         [&](const std::string& dir, std::vector<spec::Found>& some) {
+          // The listing's own output file, still being written beside its target, is
+          // not listed.
+          std::erase_if(some, [&](const spec::Found& f) { return output.writing(f.path); });
           if (!some.empty()) lister.group(dir, some.data(), some.data() + some.size());
         },
         &unlisted);

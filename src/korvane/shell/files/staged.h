@@ -58,6 +58,8 @@ class Staged final : public duzevavad::Writer {
   // far as it was written.
   void Abandon();
 
+  // The temporary file written; empty while the target is written in place.
+  const std::string& temp() const { return temp_; }
   // The file that Commit replaces (a link's own file); empty while the target is
   // written in place.
   const std::string& replaced() const { return temp_.empty() ? temp_ : target_; }
@@ -104,6 +106,8 @@ class StagedFile final : public duzevavad::hollin::File {
   void Discard();
   // Bytes written so far.
   int64_t written() const { return written_; }
+  // True when path is the temporary file this file is written to.
+  bool writes(const std::string& path) const { return staged_ && !staged_->temp().empty() && staged_->temp() == path; }
   bool existed() const { return existed_; }
 
  private:
@@ -135,6 +139,9 @@ class OutputFile final : public duzevavad::Writer {
   // target that existed: then the old file stays whole. The error of finishing the
   // write (the old file then stays too).
   duzevavad::Result<void> Finish(bool failed, bool interrupted);
+
+  // True when path is the temporary file the output is written to.
+  bool writes(const std::string& path) const { return staged_ != nullptr && staged_->writes(path); }
 
  private:
   std::unique_ptr<duzevavad::hollin::FileWriter> file_;
@@ -171,6 +178,10 @@ class CommandOutput {
   // when it cannot be opened (reported).
   bool open(const cli::Line& line, std::string_view defaultType, std::span<const std::string> inputs = {},
             std::string_view name = {});
+
+  // True when path is the temporary file the output is written to (a listing leaves
+  // it out).
+  bool writing(const std::string& path) const { return file_ && file_->writes(path); }
 
  private:
   Shell& sh_;

@@ -196,6 +196,7 @@ TEST(Directory, VersionsListEveryVersionUnlessOneIsTyped) {
 TEST(Directory, OutputFileFailures) {
   Fixture f;
   f.files.AddFile("/home/bob/work/a.txt", "a");
+  f.files.AddFile("/home/bob/work/LIST.LIS", "");
   f.files.Fail("open", "/home/bob/work/LIST.LIS",
                PathError(duzevavad::hollin::ErrPermission, "open", "/home/bob/work/LIST.LIS", "permission denied"));
   EXPECT_EQ(f.run("DIRECTORY/OUTPUT=LIST"), "");
@@ -209,7 +210,7 @@ TEST(Directory, OutputFileFailures) {
   EXPECT_EQ(f.err.Text(), "");
   EXPECT_EQ(f.files.Content("/home/bob/work/OUT.LIS"),
             std::string(kHeading) + "a.txt;1               0.50KB\n"
-                                    "OUT.LIS;1                0KB\n\nTotal of 2 files, 0.50KB\n");
+                                    "LIST.LIS;1               0KB\n\nTotal of 2 files, 0.50KB\n");
 }
 
 // One subdirectory that cannot be read fails only itself: the rest of the tree is listed

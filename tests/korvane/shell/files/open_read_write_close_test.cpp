@@ -95,7 +95,7 @@ TEST(Open, Failures) {
        "%DCL-E-OPENIN, error opening ROOT:[home.bob.work]MISSING.TXT; as input\n-RMS-E-FNF, file not found\n",
        0x18292},
       {"OPEN/APPEND IN MISSING.TXT;3",
-       "%DCL-E-OPENIN, error opening ROOT:[home.bob.work]MISSING.TXT;3 as input\n-RMS-E-FNF, file not found\n",
+       "%DCL-E-OPENOUT, error opening ROOT:[home.bob.work]MISSING.TXT;3 as output\n-RMS-E-FNF, file not found\n",
        0x18292},
       {"OPEN IN A]B", "%DCL-E-OPENIN, error opening A]B as input\n-RMS-F-SYN, file specification syntax error\n",
        0x38260},
@@ -122,7 +122,7 @@ TEST(Open, HostFailureIsAPrivilegeError) {
   Shell& sh = f.make();
   sh.Command("OPEN/WRITE OUT X.TXT");
   EXPECT_EQ(sh.status, 0x1001C04Au);
-  EXPECT_TRUE(f.err.Text().starts_with("%DCL-E-OPENIN, error opening ROOT:[home.bob.work]X.TXT; as input\n"
+  EXPECT_TRUE(f.err.Text().starts_with("%DCL-E-OPENOUT, error opening ROOT:[home.bob.work]X.TXT; as output\n"
                                         "-RMS-E-PRV, "));
   EXPECT_TRUE(sh.files.empty());
 }

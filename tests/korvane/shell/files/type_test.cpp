@@ -265,7 +265,7 @@ TEST(Pager, OnlyOnATerminalThatIsTheOutput) {
       {"paged", "TYPE/PAGE F.TXT", 4, true, true},
       {"no /PAGE", "TYPE F.TXT", 4, true, false},
       {"/NOPAGE", "TYPE/PAGE/NOPAGE F.TXT", 4, true, false},
-      {"/OUTPUT", "TYPE/PAGE/OUTPUT=X F.TXT", 4, true, false},
+      {"/OUTPUT to the terminal", "TYPE/PAGE/OUTPUT=TT: F.TXT", 4, true, false},
       {"/NOOUTPUT still pages", "TYPE/PAGE/NOOUTPUT F.TXT", 4, true, true},
       {"two rows", "TYPE/PAGE F.TXT", 2, true, false},
       {"output elsewhere", "TYPE/PAGE F.TXT", 4, false, false},

@@ -112,15 +112,14 @@ TEST(PipeSegment, FailuresMidwayRestoreTheShell) {
   };
   const Case cases[] = {
       {"PIPE TYPE SYS$PIPE < NOSUCH.TXT > O.TXT 2> E.TXT", "%DCL-E-OPENIN, error opening ", {"O.TXT", "E.TXT"}},
-      {"PIPE TYPE SYS$PIPE < X.TXT > NOPE.TXT 2> E.TXT", "%DCL-E-OPENOUT, error opening ", {"NOPE.TXT", "E.TXT"}},
+      {"PIPE TYPE SYS$PIPE < X.TXT > [.NODIR]NOPE.TXT 2> E.TXT", "%DCL-E-OPENOUT, error opening ", {"E.TXT"}},
       {"PIPE TYPE SYS$PIPE < X.TXT > O.TXT 2>", "%DCL-W-PARMDEL, invalid parameter delimiter", {"O.TXT"}},
-      {"PIPE TYPE SYS$PIPE < X.TXT | TYPE SYS$PIPE > NOPE.TXT", "%DCL-E-OPENOUT, error opening ", {"NOPE.TXT"}},
+      {"PIPE TYPE SYS$PIPE < X.TXT | TYPE SYS$PIPE > [.NODIR]NOPE.TXT", "%DCL-E-OPENOUT, error opening ", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command);
     Fixture f;
     f.world.files.AddFile(f.path("X.TXT"), "x\n");
-    f.world.files.Fail("open", f.path("NOPE.TXT"), duzevavad::Error(duzevavad::hollin::ErrFile, "denied"));
     f.sh->Command(c.command);
     EXPECT_EQ(f.err.Text().substr(0, c.wantErr.size()), c.wantErr);
     EXPECT_EQ(f.sh->status & 1, 0u);
@@ -154,8 +153,7 @@ TEST(PipeSegment, ErrorFileOnlyWhenWrittenTo) {
 
 TEST(PipeSegment, AnErrorFileThatCannotBeMadeIsReportedOnTheErrorStream) {
   Fixture f;
-  f.world.files.Fail("open", f.path("E.TXT"), duzevavad::Error(duzevavad::hollin::ErrFile, "denied"));
-  f.sh->Command("PIPE TYPE NOSUCH.TXT 2> E.TXT");
+  f.sh->Command("PIPE TYPE NOSUCH.TXT 2> [.NODIR]E.TXT");
   EXPECT_NE(f.err.Text().find("%DCL-E-OPENOUT, error opening"), std::string::npos) << f.err.Text();
   f.expectRestored(&f.out);
 }
