@@ -349,14 +349,17 @@ void Shell::controlY() {
     if (!frames[i].onCtrlY.empty()) return popFrame();
   }
   while (frames.size() > 1) popFrame();
-  // Nothing in a copy's procedures took the Ctrl-C: the PIPE that runs the copy stops too.
-  if (copy_) interrupted.store(true);
+  // Nothing in the procedures took the Ctrl-C: it stays told, so that the PIPE that ran
+  // them stops too, and the session starts its prompt on a new line.
+  interrupted.store(true);
 }
 
 Result<std::string> Shell::readLine(std::string_view prompt) {
   (void)Out->Flush();
   auto line = In->ReadLine(prompt);
-  if (!line && line.error().Is(ErrInterrupt) && frames.size() > 1) interrupted.store(true);
+  // The command that reads stops as at any Ctrl-C (at the terminal too: a SORT of typed
+  // lines writes nothing).
+  if (!line && line.error().Is(ErrInterrupt)) interrupted.store(true);
   return line;
 }
 
@@ -371,7 +374,12 @@ Result<std::string> Shell::readData(std::string_view prompt) {
     return line;
   }
   Frame& f = frames.back();
-  if (!f.lines) return readLine(prompt);
+  if (!f.lines) {
+    // A Ctrl-C that came while the read went on (input that is no terminal) ends the data.
+    auto line = readLine(prompt);
+    if (line && interrupted.load()) return Error(ErrInterrupt);
+    return line;
+  }
   if (f.pc >= f.lines->size()) return Error(duzevavad::ErrEndOfInput);
   if (!f.proc->decks.empty()) {
     // After DECK every line is data up to the end of the deck, "$" lines too; the end

@@ -164,7 +164,6 @@ Shell::Shell(Shell& src, CloneTag)
       hostErr(src.hostErr),
       checkedOut_(src.checkedOut_),
       checkedErr_(src.checkedErr_),
-      copy_(true),
       host_(src.host_),
       system_(src.system_),
       procs_(src.procs_) {

@@ -537,9 +537,6 @@ class Shell final : public expr::Env {
 
   // The interrupt flag of a shell made by the constructor; copies use their source's.
   std::atomic<bool> interruptFlag_{false};
-  // Made by clone: a Ctrl-C that ends this shell's procedures is left set, so that the
-  // PIPE around the copy stops too.
-  bool copy_ = false;
 
   duzevavad::hollin::Host& host_;
   duzevavad::hollin::SystemInfo& system_;

@@ -68,10 +68,16 @@ void cmdChecksum(Shell& sh, const cli::Line* line, std::string_view) {
     return;
   }
   auto readError = [&](const duzevavad::Error& err) {
+    // Ctrl-C (also one that ended the read of a device): no digest, nothing said.
+    if (err.Is(hollin::ErrInterrupted)) {
+      sh.status = status::kAbort;
+      return;
+    }
     sh.report(status::kPrivilege, {"%CKSM-E-READERR, error reading " + param, "-RMS-E-PRV, " + err.Text()});
   };
   std::unique_ptr<char[]> buffer(new char[kChunk]);
   for (;;) {
+    if (sh.interrupted.load()) return readError(duzevavad::Error(hollin::ErrInterrupted));
     auto n = file->Read(buffer.get(), kChunk);
     if (!n) return readError(n.error());
     if (*n == 0) break;

@@ -431,8 +431,13 @@ bool openInput(Shell& sh, const spec::Spec& s, const Ignore& ig, Input& in) {
   duzevavad::Result<void> read = opened ? duzevavad::Result<void>() : duzevavad::Result<void>(opened.error());
   if (opened) {
     duzevavad::hollin::FileReader reader(std::move(*opened));
+    StoppableReader stoppable(reader, sh.interrupted);
     auto info = sh.fs.Stat(file->path);
-    read = readWhole(reader, in.records.content, info ? static_cast<size_t>(std::max<int64_t>(info->size, 0)) : 0);
+    read = readWhole(stoppable, in.records.content, info ? static_cast<size_t>(std::max<int64_t>(info->size, 0)) : 0);
+  }
+  if (!read && read.error().Is(duzevavad::hollin::ErrInterrupted)) {
+    sh.status = status::kAbort;
+    return false;
   }
   if (!read) {
     sh.report(kFile, {"%DIFF-F-READERR, error reading " + in.name, "-RMS-E-PRV, " + read.error().Text()});
@@ -443,8 +448,9 @@ bool openInput(Shell& sh, const spec::Spec& s, const Ignore& ig, Input& in) {
 }
 
 // Compares the records and writes the listing and the summary to out; the number of
-// difference sections.
-size_t compare(const Settings& st, const Input& one, const Input& two, std::string& out) {
+// difference sections. Stops at Ctrl-C (the listing is then not whole).
+size_t compare(const Settings& st, const Input& one, const Input& two, std::string& out,
+               const std::atomic<bool>& interrupted) {
   const std::vector<Record>& a = one.records.list;
   const std::vector<Record>& b = two.records.list;
   const std::string dashes(79, '-');
@@ -459,6 +465,7 @@ size_t compare(const Settings& st, const Input& one, const Input& two, std::stri
   Resync resync(a, b, st.match);
   size_t p1 = 0, p2 = 0, sections = 0, records = 0;
   for (;;) {
+    if (interrupted.load()) return sections;
     while (p1 < a.size() && p2 < b.size() && same(a[p1], b[p2])) ++p1, ++p2;
     if (p1 == a.size() && p2 == b.size()) break;
     auto [s1, s2] = resync(p1, p2);
@@ -554,8 +561,23 @@ void cmdDifferences(Shell& sh, const cli::Line* line, std::string_view) {
     if (!output.open(*line, ".DIF", inputs, target)) return;
   }
   std::string listing;
-  size_t sections = compare(st, in1, in2, listing);
-  auto written = sh.Out->Write(listing);
+  size_t sections = compare(st, in1, in2, listing, sh.interrupted);
+  // Written a piece at a time, so that Ctrl-C stops a long listing on its way out.
+  constexpr size_t kPiece = 64 * 1024;
+  duzevavad::Result<void> written;
+  for (size_t at = 0; written && at < listing.size();) {
+    if (sh.interrupted.load()) break;
+    // Whole lines: a listing stopped by Ctrl-C ends at a line end.
+    size_t end = listing.rfind('
+', std::min(at + kPiece, listing.size()) - 1);
+    end = end == std::string::npos || end < at ? std::min(at + kPiece, listing.size()) : end + 1;
+    written = sh.Out->Write(std::string_view(listing).substr(at, end - at));
+    at = end;
+  }
+  if (sh.interrupted.load()) {
+    sh.status = status::kAbort;
+    return;
+  }
   if (!written) {
     sh.report(status::kPrivilege, {"%DIFF-F-WRITEERR, error writing listing", "-RMS-E-PRV, " + written.error().Text()});
     return;

@@ -2,6 +2,7 @@
 // block or, with /RECORDS, line by line. The file streams through fixed buffers, so a
 // dump of any size runs in the same memory.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -60,14 +61,17 @@ void hexLine(std::string& out, std::string_view bytes, size_t width, uint64_t of
   out += '\n';
 }
 
-// An open file read through one buffer of kChunk bytes.
+// An open file read through one buffer of kChunk bytes, until Ctrl-C.
 class Chunks {
  public:
-  explicit Chunks(std::unique_ptr<hollin::File> file) : file_(std::move(file)), buf_(new char[kChunk]) {}
+  Chunks(std::unique_ptr<hollin::File> file, const std::atomic<bool>& interrupted)
+      : file_(std::move(file)), buf_(new char[kChunk]), interrupted_(interrupted) {}
 
   // The bytes at hand, read when none are left; empty at the end of the file.
+  // hollin::ErrInterrupted once Ctrl-C came.
   duzevavad::Result<std::string_view> peek() {
     if (pos_ == len_) {
+      if (interrupted_.load()) return duzevavad::Error(hollin::ErrInterrupted);
       auto n = file_->Read(buf_.get(), kChunk);
       if (!n) return n.error();
       pos_ = 0;
@@ -95,6 +99,7 @@ class Chunks {
  private:
   std::unique_ptr<hollin::File> file_;
   std::unique_ptr<char[]> buf_;
+  const std::atomic<bool>& interrupted_;
   size_t pos_ = 0, len_ = 0;
 };
 
@@ -204,7 +209,7 @@ class Dumper {
 
   // Blocks of the range, each with its heading; false after a read error (reported).
   bool blocks(const Range& range) {
-    Chunks file(std::move(in_.file));
+    Chunks file(std::move(in_.file), sh_.interrupted);
     char block[kBlock];
     // Blocks before the range are read past: the file has no way to seek.
     for (int64_t b = 1; b < range.start && b <= lastBlock_; ++b) {
@@ -212,6 +217,7 @@ class Dumper {
     }
     int64_t shown = 0;
     for (int64_t b = range.start; b <= lastBlock_ && shown < range.count; ++b, ++shown) {
+      if (sh_.interrupted.load()) return readError(duzevavad::Error(hollin::ErrInterrupted));
       auto n = file.read(block, kBlock);
       if (!n) return readError(n.error());
       std::memset(block + *n, 0, kBlock - *n);
@@ -231,8 +237,8 @@ class Dumper {
   bool records() {
     auto second = sh_.fs.Open(in_.path);
     if (!second) return readError(second.error());
-    Chunks bytes(std::move(in_.file));
-    Chunks scan(std::move(*second));
+    Chunks bytes(std::move(in_.file), sh_.interrupted);
+    Chunks scan(std::move(*second), sh_.interrupted);
     out_.append(5, '\n');
     out_ += header_;
     std::string line(width_, '\0');
@@ -248,6 +254,7 @@ class Dumper {
                      static_cast<unsigned long long>(r.length), static_cast<unsigned long long>(r.length));
       uint64_t offset = 0;
       do {
+        if (sh_.interrupted.load()) return readError(duzevavad::Error(hollin::ErrInterrupted));
         const size_t want = static_cast<size_t>(std::min<uint64_t>(width_, r.length - offset));
         auto n = bytes.read(line.data(), want);
         if (!n) return readError(n.error());
@@ -272,6 +279,12 @@ class Dumper {
   }
 
   bool readError(const duzevavad::Error& err) {
+    // Ctrl-C: what is not shown yet stays unshown, and nothing is said.
+    if (err.Is(hollin::ErrInterrupted)) {
+      out_.clear();
+      sh_.status = status::kAbort;
+      return false;
+    }
     flush(true);
     sh_.report(status::kPrivilege, {"%DUMP-E-READERR, error reading " + in_.name, "-RMS-E-PRV, " + err.Text()});
     return false;

@@ -3,12 +3,14 @@
 // the whole text; lines are views into it, never copied one by one.
 #pragma once
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "duzevavad/base/io.h"
+#include "duzevavad/hollin/files.h"
 #include "korvane/shell/shell.h"
 
 namespace korvane::shell {
@@ -80,6 +82,21 @@ bool forEachLine(std::string_view block, Fn&& fn) {
   }
   return true;
 }
+
+// A reader over another that fails with hollin::ErrInterrupted once Ctrl-C came, so that
+// reading a whole file (or a device without end) stops there.
+class StoppableReader final : public duzevavad::Reader {
+ public:
+  StoppableReader(duzevavad::Reader& in, const std::atomic<bool>& interrupted) : in_(in), interrupted_(interrupted) {}
+  duzevavad::Result<size_t> Read(char* buf, size_t size) override {
+    if (interrupted_.load()) return duzevavad::Error(duzevavad::hollin::ErrInterrupted);
+    return in_.Read(buf, size);
+  }
+
+ private:
+  duzevavad::Reader& in_;
+  const std::atomic<bool>& interrupted_;
+};
 
 // Reads the rest of a reader's text into text (replacing what it held); hint is the
 // expected size, so that a file of known size is read without growing. The read's error.

@@ -206,6 +206,8 @@ class Searcher {
       auto block = blocks.Next();
       if (!block || block->empty()) {
         flush();
+        // Ctrl-C that ended the read of a pipe or a device: the command stops quietly.
+        if (!block && block.error().Is(duzevavad::hollin::ErrInterrupted)) return true;
         if (!block) return readError("-RMS-E-PRV, " + block.error().Text());
         if (blocks.TooLong()) return readError(tooLongLine());
         break;
@@ -429,8 +431,10 @@ void cmdSearch(Shell& sh, const cli::Line* line, std::string_view) {
                                   "-RMS-F-SYN, file specification syntax error"});
       return;
     }
+    const spec::Mapper walker = stoppableMapper(sh);
     for (const spec::Spec& s : *list) {
-      auto found = sh.mapper.Find(s);
+      auto found = walker.Find(s);
+      if (sh.interrupted.load()) break;
       size_t before = sources.size();
       if (found) {
         for (const spec::Found& f : *found) {
@@ -470,6 +474,11 @@ void cmdSearch(Shell& sh, const cli::Line* line, std::string_view) {
     }
     duzevavad::hollin::FileReader in(std::move(*file));
     unread = !searcher.source(in, src.name, sources.size() > 1) || unread;
+  }
+  // Ctrl-C: the matches shown so far stand; nothing more is said.
+  if (sh.interrupted.load()) {
+    sh.status = status::kAbort;
+    return;
   }
   if (sources.empty() || unread) return;
   if (!searcher.matched()) {

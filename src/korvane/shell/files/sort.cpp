@@ -194,8 +194,9 @@ bool index(const std::string& text, const SortKey& first, std::vector<Entry>& en
   });
 }
 
-// Writes the lines, each followed by a line feed, through a buffer of its own.
-Result<void> writeLines(Writer& out, const std::vector<Entry>& entries, const char* text) {
+// Writes the lines, each followed by a line feed, through a buffer of its own; stops
+// with hollin::ErrInterrupted at Ctrl-C.
+Result<void> writeLines(Shell& sh, Writer& out, const std::vector<Entry>& entries, const char* text) {
   constexpr size_t kFlushAt = 1 << 20;
   std::string buf;
   buf.reserve(kFlushAt + 4096);
@@ -203,6 +204,7 @@ Result<void> writeLines(Writer& out, const std::vector<Entry>& entries, const ch
     buf.append(e.line(text));
     buf += '\n';
     if (buf.size() >= kFlushAt) {
+      if (sh.interrupted.load()) return duzevavad::Error(duzevavad::hollin::ErrInterrupted);
       if (auto w = out.Write(buf); !w) return w;
       buf.clear();
     }
@@ -230,7 +232,8 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   std::string inputName = "SYS$INPUT";
   if (isInput(params[0])) {
     auto in = inputReader(sh);
-    if (auto r = readWhole(*in, text, 0); !r) {
+    StoppableReader stoppable(*in, sh.interrupted);
+    if (auto r = readWhole(stoppable, text, 0); !r && !r.error().Is(duzevavad::hollin::ErrInterrupted)) {
       sh.report(kOpenFail, {"%SORT-F-OPENIN, error opening SYS$INPUT as input", "-RMS-E-PRV, " + r.error().Text()});
       return;
     }
@@ -258,16 +261,25 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
     Result<void> read = opened ? Result<void>() : Result<void>(opened.error());
     if (opened) {
       duzevavad::hollin::FileReader in(std::move(*opened));
+      StoppableReader stoppable(in, sh.interrupted);
       auto info = sh.fs.Stat(file->path);
-      read = readWhole(in, text, info ? static_cast<size_t>(std::max<int64_t>(info->size, 0)) : 0);
+      read = readWhole(stoppable, text, info ? static_cast<size_t>(std::max<int64_t>(info->size, 0)) : 0);
     }
-    if (!read) {
+    if (!read && !read.error().Is(duzevavad::hollin::ErrInterrupted)) {
       sh.report(kOpenFail,
                 {"%SORT-F-OPENIN, error opening " + name + " as input", openCause(read.error())});
       return;
     }
   }
 
+  // Ctrl-C, here or at any later step, ends the command before its output replaces a
+  // file: the old file stays whole, a file sorted into itself too.
+  auto interrupted = [&] {
+    if (!sh.interrupted.load()) return false;
+    sh.status = status::kAbort;
+    return true;
+  };
+  if (interrupted()) return;
   // A line too long to sort stops the command before anything is written: a file sorted
   // into itself is left as it was.
   std::vector<Entry> entries;
@@ -277,6 +289,7 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   }
   Order order(keys, text.data());
   sortEntries(entries, order);
+  if (interrupted()) return;
   const cli::Qual* dups = line->Find("DUPLICATES");
   if (dups != nullptr && dups->neg) {
     auto last =
@@ -289,8 +302,8 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
     sh.report(kOpenFail, {"%SORT-F-OPENOUT, error opening " + target + " as output", "-RMS-E-PRV, " + text});
   };
   if (terminal(target)) {
-    (void)writeLines(*sh.Out, entries, text.data());
-    sh.status = status::kNormal;
+    (void)writeLines(sh, *sh.Out, entries, text.data());
+    if (!interrupted()) sh.status = status::kNormal;
     return;
   }
   auto parsed = spec::Parse(target);
@@ -302,7 +315,8 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   // file is sorted into itself.
   auto staged = Staged::Open(sh, *path, 0644);
   if (!staged) return openOut(staged.error().Text());
-  auto written = writeLines(**staged, entries, text.data());
+  auto written = writeLines(sh, **staged, entries, text.data());
+  if (interrupted()) return;
   if (written) written = (*staged)->Commit();
   if (!written) return openOut(written.error().Text());
   sh.status = status::kNormal;
