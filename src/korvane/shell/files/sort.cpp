@@ -218,8 +218,21 @@ Result<void> writeLines(Shell& sh, Writer& out, const std::vector<Entry>& entrie
 void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   std::vector<std::string> params = line->params;
   if (params.size() == 1 && sh.Interactive) {
+    // The answer is one parameter, parsed as on a command line (a quoted name may hold
+    // blanks); more words, or qualifiers, are refused rather than taken for a file name.
     auto answer = sh.readLine("_Output: ");
-    if (answer && !trim(*answer).empty()) params.emplace_back(trim(*answer));
+    if (answer && !trim(*answer).empty()) {
+      auto given = cli::Parse(*answer);
+      if (!given) {
+        sh.report(status::kSyntax, {"%DCL-W-PARMDEL, invalid parameter delimiter - check use of special characters"});
+        return;
+      }
+      if (given->params.size() > 1 || !given->quals.empty()) {
+        sh.report(status::kMaxparm, {"%DCL-W-MAXPARM, too many parameters - reenter command with fewer parameters"});
+        return;
+      }
+      if (!given->params.empty()) params.push_back(given->params[0]);
+    }
   }
   if (params.size() < 2) {
     sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});

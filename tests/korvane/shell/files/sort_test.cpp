@@ -3,6 +3,8 @@
 // survives a full disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "duzevavad/hollin/testing/fake_files.h"
 #include "duzevavad/hollin/testing/flaky_files.h"
 #include "korvane/shell/commands.h"
@@ -30,10 +32,17 @@ struct World {
 TEST(Sort, AsksForTheOutputAtAnInteractiveTerminal) {
   struct Case {
     std::string answer, out, err;
+    std::vector<std::string> files;  // the directory's files afterwards
   };
+  const std::string maxparm = "%DCL-W-MAXPARM, too many parameters - reenter command with fewer parameters\n";
+  const std::vector<std::string> input = {"IN.TXT"};
   const Case cases[] = {
-      {"TT", "a\nb\n", ""},
-      {"  ", "", "%DCL-W-INSFPRM, missing command parameters - supply all required parameters\n"},
+      {"TT", "a\nb\n", "", input},
+      {"  ", "", "%DCL-W-INSFPRM, missing command parameters - supply all required parameters\n", input},
+      // One file specification only: the rest of a line is not part of a file name.
+      {"DIFFERENCES abc.txt abx.txt", "", maxparm, input},
+      {"OUT.TXT/KEY=(SIZE:1)", "", maxparm, input},
+      {" \"my out.txt\" ", "", "", {"IN.TXT", "my out.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -43,6 +52,12 @@ TEST(Sort, AsksForTheOutputAtAnInteractiveTerminal) {
     EXPECT_EQ(w.in.prompts, std::vector<std::string>{"_Output: "});
     EXPECT_EQ(w.out.Text(), c.out);
     EXPECT_EQ(w.err.Text(), c.err);
+    auto listed = w.base.files.ReadDir("/home/bob/work");
+    ASSERT_TRUE(listed.has_value());
+    std::vector<std::string> files;
+    for (const auto& e : *listed) files.push_back(e.Name());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, c.files);
   }
 }
 
@@ -69,7 +84,7 @@ TEST(Sort, AnOutputFileThatExistsSurvivesAFullDisk) {
   sh.Command("SORT IN.TXT IN.TXT");
   EXPECT_EQ(base.files.Content("/home/bob/work/IN.TXT"), "delta\ncharlie\nbravo\nalpha\n");
   EXPECT_EQ(err.Text(),
-            "%SORT-F-OPENOUT, error opening IN.TXT as output\n"
+            "%SORT-F-WRITEERR, error writing IN.TXT\n"
             "-RMS-E-PRV, write /home/bob/work/IN.TXT: no space left on device\n");
   auto left = base.files.ReadDir("/home/bob/work");
   ASSERT_TRUE(left);
