@@ -64,3 +64,24 @@ yes
 [third]
 from a program found on the path
 exit: 0
+
+=== after DECK, lines that begin with "$" reach COPY SYS$INPUT and a program too
+env: ARGV_ECHO_STDIN=1
+file: DECKS.COM
+| $ COPY SYS$INPUT: MAKEFILE.
+| $ DECK
+| $ not a command
+| all: $(OBJS)
+| $ EOD
+| $ ECHO := $ARGV_ECHO
+| $ ECHO A
+| $ DECK/DOLLARS=END_OF_ANSWERS
+| $ an answer
+| END_OF_ANSWERS
+| $ TYPE MAKEFILE.
+$ @DECKS
+[a]
+\$ an answer
+\$ not a command
+all: $(OBJS)
+exit: 0
