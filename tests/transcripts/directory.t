@@ -494,7 +494,7 @@ $ DIRECTORY [A
 -RMS-F-SYN, file specification syntax error
 $ SHOW SYMBOL $STATUS
   $STATUS == "%X00038260"
-$ DIRECTORY [.NOPE],A.TXT
+$ DIRECTORY [.NOPE],[]A.TXT
 ~ %DIRECT-E-OPENIN, error opening (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]\*\.\*;\* as input
 -RMS-E-DNF, directory not found
 -SYSTEM-W-NOSUCHFILE, no such file
