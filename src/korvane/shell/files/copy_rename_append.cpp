@@ -310,16 +310,22 @@ void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::S
   sh.status = status::kNormal;
 }
 
-// Whether renaming source to another path would put a file in place of itself: the
-// target is the source under another name (a hard link), or the file the source (a
-// link) points to, which the rename would replace by a link to itself. Only a change of
-// the case of a name may rename a file onto itself, on a host that does not tell case
-// apart.
+// Whether renaming source to target would put a file in place of itself: the target is
+// the source, or the file the source (a link) points to, which the rename would replace by
+// a link to itself. Only a change of the case of a name may rename a file onto itself, on
+// a host that does not tell case apart.
 bool renamesOntoItself(Shell& sh, const std::string& source, const std::string& target) {
   if (!sh.fs.SameFile(source, target)) return false;
   auto link = sh.fs.Lstat(source);
   const bool isLink = link && (link->mode & hollin::kModeSymlink) != 0;
-  return isLink || spec::Upper(source) != spec::Upper(target);
+  return isLink || source == target || spec::Upper(source) != spec::Upper(target);
+}
+
+// Whether an output specification asks for version 1 (or the newest): ";", ";0" or ";1".
+// Every file is version 1, so renaming a file to its own name and version 1 leaves it
+// where it is asked to be.
+bool versionOne(const spec::Spec& output) {
+  return output.hasVersion && (output.version.empty() || output.version == "0" || output.version == "1");
 }
 
 // COPY SYS$INPUT file: the command's own input (the data lines that follow in a
@@ -410,9 +416,9 @@ void copyOrRename(Shell& sh, const cli::Line& line, bool rename) {
   for (const spec::Found& f : files) {
     Target t = targetOf(sh, out, output, f, rename ? f.path : std::string());
     if (rename) {
-      // A file renamed to its own name (X.TMP X;1: version 1, which every file is) is
-      // where it should be already.
-      if (f.path == t.path) {
+      // A file renamed to its own name and version 1 (X.TMP X;1) is where it should be
+      // already; without a version, renaming a file onto itself is refused below.
+      if (f.path == t.path && versionOne(output)) {
         if (log) {
           sh.write(Format("%%RENAME-I-RENAMED, %s renamed to %s\n", sh.mapper.FullName(f.dir, f.entry).c_str(),
                           t.display.c_str()));
