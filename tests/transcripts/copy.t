@@ -179,18 +179,18 @@ file: B.TXT
 | other
 $ COPY A.TXT A.TXT
 ~ %COPY-E-OPENOUT, error opening [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ SHOW SYMBOL $STATUS
   $STATUS == "%X107110A2"
 $ COPY a.txt *.*
 ~ %COPY-E-OPENOUT, error opening [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ COPY A.TXT []
 ~ %COPY-E-OPENOUT, error opening [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ COPY B.TXT,A.TXT a.txt
 ~ %COPY-E-OPENOUT, error opening [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]a\.txt; as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 expect-file: A.TXT
 | precious
 expect-file: B.TXT
@@ -306,9 +306,9 @@ file: A.TXT
 | alpha
 $ COPY A.TXT [.NODIR]B.TXT
 ~ %COPY-E-OPENOUT, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.NODIR\]B\.TXT;1 as output
--RMS-E-PRV, open {{TMP}}/NODIR/B.TXT: No such file or directory
+-RMS-E-DNF, directory not found
 $ COPY A.TXT ROOT:[dev]full.
-%COPY-E-OPENOUT, error opening ROOT:[dev]full.;1 as output
+%COPY-E-WRITEERR, error writing ROOT:[dev]full.;1
 -RMS-E-PRV, write /dev/full: No space left on device
 $ COPY A.TXT,A.TXT ROOT:[dev]full.
 %COPY-E-WRITEERR, error writing ROOT:[dev]full.;1
@@ -432,7 +432,7 @@ $ APPEND/NEW_VERSION/LOG A.TXT,B.TXT OUT.TXT
 ~ %APPEND-S-APPENDED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]B\.TXT;1 appended to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]OUT\.TXT;1 \(1 record\)
 $ APPEND/LOG B.TXT,A.TXT,OUT.* out.txt
 ~ %APPEND-E-OPENOUT, error opening [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]out\.txt; as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ APPEND/LOG/NEW_VERSION B.TXT,A.TXT out.txt
 ~ %APPEND-S-APPENDED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]B\.TXT;1 appended to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]OUT\.TXT;1 \(1 record\)
 ~ %APPEND-S-APPENDED, [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 appended to [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]OUT\.TXT;1 \(1 record\)
@@ -450,7 +450,7 @@ file: B.TXT
 | beta
 $ APPEND A.TXT A.TXT
 ~ %APPEND-E-OPENOUT, error opening [A-Z]+:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT; as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ SHOW SYMBOL $STATUS
   $STATUS == "%X107110A2"
 expect-file: A.TXT
@@ -510,7 +510,7 @@ file: B.TXT
 $ CREATE/SYMLINK=A.TXT SA.TXT
 $ RENAME SA.TXT A.TXT
 ~ %RENAME-E-OPENOUT, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]A\.TXT;1 as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ TYPE A.TXT
 precious
 $ COPY B.TXT SA.TXT

@@ -357,7 +357,7 @@ $ DELETE NOPE.TXT;,[.NOPE]X.Y;*,NOSUCH:X.TXT;,[]A.TXT;
 %DELETE-W-SEARCHFAIL, error searching for NOSUCH:X.TXT;
 -RMS-F-DEV, error in device name or inappropriate device type for operation
 $ SHOW SYMBOL $STATUS
-  $STATUS == "%X00000001"
+  $STATUS == "%X10951238"
 $ DELETE NOPE.TXT;
 ~ %DELETE-W-SEARCHFAIL, error searching for (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]NOPE\.TXT;
 -RMS-E-FNF, file not found

@@ -484,7 +484,7 @@ $ DIRECTORY [.NOPE]
 -RMS-E-DNF, directory not found
 -SYSTEM-W-NOSUCHFILE, no such file
 $ SHOW SYMBOL $STATUS
-  $STATUS == "%X1001C04A"
+  $STATUS == "%X0001C04A"
 $ DIRECTORY NOSUCH:[X]Y.Z;2
 %DIRECT-E-OPENIN, error opening NOSUCH:Y.Z;2 as input
 -RMS-E-DNF, directory not found
@@ -521,7 +521,7 @@ $ DIRECTORY [.NOPE]
 -SYSTEM-W-NOSUCHFILE, no such file
 $ DIRECTORY NOSUCH.FILE
 $ SHOW SYMBOL $STATUS
-  $STATUS == "%X1001C04A"
+  $STATUS == "%X0001C04A"
 exit: 2
 
 === /OUTPUT writes the listing to a file, .LIS by default

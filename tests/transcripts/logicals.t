@@ -41,8 +41,8 @@ $ DEASSIGN X
 %SYSTEM-F-NOLOGNAM, no logical name match
 $ DEASSIGN TT
 $ SHOW LOGICAL TT
-%SHOW-S-NOTRAN, no translation for logical name TT
-exit: 4
+%SHOW-W-NOTRAN, no translation for logical name TT
+exit: 1
 
 === DEASSIGN/ALL keeps the SYS$ names
 $ DEFINE X Y
@@ -99,8 +99,8 @@ env: KORVANE_T=hello
 $ SHOW LOGICAL korvane_t
    "KORVANE_T" = "hello" (the host's environment)
 $ SHOW LOGICAL NOSUCH
-%SHOW-S-NOTRAN, no translation for logical name NOSUCH
-exit: 4
+%SHOW-W-NOTRAN, no translation for logical name NOSUCH
+exit: 1
 
 === a name defined as another name with a colon is that device: chains resolve
 file: A.TXT

@@ -68,24 +68,24 @@ $ SET NOON
 $ CREATE/SYMLINK=IN.TXT LINK.TXT
 $ PIPE TYPE IN.TXT > IN.TXT
 ~ %TYPE-E-OPENIN, error opening .*IN\.TXT;1 as input
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ WRITE SYS$OUTPUT $STATUS
 %X107110A2
 $ PIPE TYPE LINK.TXT > IN.TXT
 ~ %TYPE-E-OPENIN, error opening .*LINK\.TXT;1 as input
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ PIPE SEARCH IN.TXT a > LINK.TXT
 ~ %SEARCH-E-OPENIN, error opening .*IN\.TXT;1 as input
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ TYPE/OUTPUT=IN.TXT IN.TXT
 ~ %TYPE-E-OPENIN, error opening .*IN\.TXT;1 as input
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ DIFFERENCES IN.TXT IN.TXT /OUTPUT=IN.TXT
 ~ %DCL-E-OPENOUT, error opening .*IN\.TXT; as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ DIFFERENCES IN.TXT LINK.TXT /OUTPUT=LINK.TXT
 ~ %DCL-E-OPENOUT, error opening .*LINK\.TXT; as output
--RMS-E-FLK, file currently locked by another user
+-RMS-E-FLK, file is both input and output of this command
 $ PIPE SORT IN.TXT > IN.TXT
 %DCL-W-INSFPRM, missing command parameters - supply all required parameters
 $ TYPE IN.TXT

@@ -32,7 +32,7 @@ inline constexpr ErrorKind ErrCrossDevice{"cross-device link"};
 inline constexpr ErrorKind ErrInterrupted{"interrupted"};
 // A file that this program is writing for a command that has not ended (a PIPE or
 // /OUTPUT file); reading or writing it meanwhile would see it half made.
-inline constexpr ErrorKind ErrLocked{"file currently locked by another user"};
+inline constexpr ErrorKind ErrLocked{"file is the output of a running command"};
 // A name the host cannot take as it is (one holding a NUL, which would cut it short).
 inline constexpr ErrorKind ErrBadName{"invalid file name"};
 // Every other failure of the host.

@@ -173,7 +173,7 @@ std::optional<Error> Fsys::held(const std::string& path) {
   const std::string clean = CleanSlashPath(path);
   for (const Held& h : held_) {
     if (h.id && info->id ? *h.id == *info->id : h.path == clean) {
-      return PathError(ErrLocked, "open", path, "file currently locked by another user");
+      return PathError(ErrLocked, "open", path, "file is the output of a running command");
     }
   }
   return std::nullopt;

@@ -70,8 +70,8 @@ class Fsys {
   void UnmarkPartial(int mark);
 
   // Holds an existing file as the output of a command that is running: until Release,
-  // opening it in any way fails with ErrLocked ("open path: file currently locked by
-  // another user"), so that a command cannot read the file its output will replace. A
+  // opening it in any way fails with ErrLocked ("open path: file is the output of a
+  // running command"), so that a command cannot read the file its output will replace. A
   // hold to give back; -1 when the file cannot be read (it is then not held).
   int Hold(std::string_view path);
   void Release(int hold);

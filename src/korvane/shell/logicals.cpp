@@ -31,6 +31,9 @@ void missingParameters(Shell& sh) {
 
 bool hasColon(std::string_view s) { return !s.empty() && s.back() == ':'; }
 
+// SHOW LOGICAL of a name that has no translation (NOTRAN): a warning.
+constexpr uint32_t kNoTranslation = 0x00000580;
+
 // The logical name of the default directory's device. Unless it is defined, it translates
 // to that device (ROOT:, C:), so that SYS$DISK and F$DIRECTORY() together name the
 // default directory, and SET DEFAULT to another drive moves it along.
@@ -224,7 +227,9 @@ void showLogical(Shell& sh, std::string_view rest) {
     sh.status = status::kNormal;
     return;
   }
-  sh.report(status::kNoLogicalName, {"%SHOW-S-NOTRAN, no translation for logical name " + name});
+  // A warning, as its message says: the name is missing, which a procedure may test in
+  // $STATUS, but the default ON ERROR does not end the procedure for it.
+  sh.report(kNoTranslation, {"%SHOW-W-NOTRAN, no translation for logical name " + name});
 }
 
 void setDefault(Shell& sh, std::string_view text) {

@@ -35,7 +35,7 @@ std::string Shell::blocksNote(int64_t blocks) const {
 std::string Shell::owner() const { return "[" + User + "]"; }
 
 std::string openCause(const duzevavad::Error& err) {
-  if (err.Is(hollin::ErrLocked)) return "-RMS-E-FLK, file currently locked by another user";
+  if (err.Is(hollin::ErrLocked)) return "-RMS-E-FLK, file is both input and output of this command";
   return "-RMS-E-PRV, " + err.Text();
 }
 
@@ -94,9 +94,13 @@ duzevavad::Result<OpenedOutput> openFile(Shell& sh, std::string_view text, std::
       sh.status = status::kAbort;
       return err;
     }
-    sh.report(status::kPrivilege, {"%DCL-E-OPENOUT, error opening " + sh.fullSpec(*parsed) + parsed->version +
-                                       " as output",
-                                   "-RMS-E-PRV, " + err.Text()});
+    const std::string what = "%DCL-E-OPENOUT, error opening " + sh.fullSpec(*parsed) + parsed->version + " as output";
+    if (err.Is(hollin::ErrNotExist)) {
+      // Nothing can be made in a directory that is not there.
+      sh.report(status::kDirNotFound, {what, "-RMS-E-DNF, directory not found"});
+    } else {
+      sh.report(status::kPrivilege, {what, "-RMS-E-PRV, " + err.Text()});
+    }
     return err;
   };
   if (auto device = deviceFile(*parsed, false)) {
@@ -110,7 +114,7 @@ duzevavad::Result<OpenedOutput> openFile(Shell& sh, std::string_view text, std::
     if (!sh.fs.SameFile(input, *path)) continue;
     sh.report(status::kLocked, {"%DCL-E-OPENOUT, error opening " + sh.fullSpec(*parsed) + parsed->version +
                                     " as output",
-                                "-RMS-E-FLK, file currently locked by another user"});
+                                "-RMS-E-FLK, file is both input and output of this command"});
     return duzevavad::Error(hollin::ErrLocked);
   }
   auto staged = Staged::Open(sh, *path, 0666);

@@ -30,7 +30,7 @@ constexpr size_t kChunk = 256 * 1024;
 constexpr std::string_view kSyn = "-RMS-F-SYN, file specification syntax error";
 constexpr std::string_view kFnf = "-RMS-E-FNF, file not found";
 constexpr std::string_view kDev = "-RMS-F-DEV, error in device name or inappropriate device type for operation";
-constexpr std::string_view kFlk = "-RMS-E-FLK, file currently locked by another user";
+constexpr std::string_view kFlk = "-RMS-E-FLK, file is both input and output of this command";
 
 std::string prv(const Error& err) { return "-RMS-E-PRV, " + err.Text(); }
 
@@ -55,8 +55,9 @@ std::optional<Operands> operands(Shell& sh, const cli::Line& line, std::string_v
   return Operands{std::move(*inputs), std::move(*output)};
 }
 
-// Which side of a copy failed: the target, opening the source, reading it, or Ctrl-C.
-enum class Side { Target, SourceOpen, Source, Interrupted };
+// Which side of a copy failed: opening the target, writing it, opening the source,
+// reading it, or Ctrl-C.
+enum class Side { Target, Write, SourceOpen, Source, Interrupted };
 
 struct CopyError {
   Side side;
@@ -85,7 +86,7 @@ Result<int64_t> pump(Shell& sh, Source& in, char* buf, Put put, std::optional<Co
     }
     if (*n == 0) return bytes;
     if (auto w = put(std::string_view(buf, *n)); !w) {
-      failed = CopyError{sideOf(w.error(), Side::Target), w.error()};
+      failed = CopyError{sideOf(w.error(), Side::Write), w.error()};
       return w.error();
     }
     bytes += static_cast<int64_t>(*n);
@@ -104,12 +105,13 @@ std::optional<CopyError> copyFile(Shell& sh, const std::string& source, const st
   if (!out) return CopyError{sideOf(out.error(), Side::Target), out.error()};
   if (auto copied = (*out)->CopyFrom(**in); !copied) {
     (void)(*in)->Close();
-    return CopyError{Side::Target, copied.error()};
+    return CopyError{Side::Write, copied.error()};
   }
   std::optional<CopyError> failed;
   auto moved = pump(sh, **in, buf, [&](std::string_view d) { return (*out)->Write(d); }, failed);
   (void)(*in)->Close();
   if (!moved) return failed;
+  // Putting the file in place (a rename) fails for the target's name or place.
   if (auto done = (*out)->Commit(); !done) return CopyError{Side::Target, done.error()};
   return std::nullopt;
 }
@@ -200,14 +202,14 @@ Target targetOf(Shell& sh, OutputDir& out, const spec::Spec& output, const spec:
 }
 
 // Reports a copy of one file that failed: the input that could not be opened or read, or
-// the target that could not be written; the verb is COPY or RENAME. Ctrl-C only sets the
-// status.
+// the target that could not be opened or written; the verb is COPY or RENAME.
 void reportCopy(Shell& sh, std::string_view verb, const CopyError& e, const std::string& source,
                 const std::string& target) {
   const std::string facility = "%" + std::string(verb);
   switch (e.side) {
     case Side::Interrupted:
-      sh.status = status::kAbort;
+      sh.report(status::kAbort, {facility + "-F-ABORT, interrupted by Ctrl-C",
+                                 "-" + std::string(verb) + "-I-UNCHANGED, " + target + " is as it was before"});
       return;
     case Side::SourceOpen:
       sh.report(status::kPrivilege, {facility + "-E-OPENIN, error opening " + source + " as input", prv(e.err)});
@@ -216,7 +218,16 @@ void reportCopy(Shell& sh, std::string_view verb, const CopyError& e, const std:
       sh.report(status::kPrivilege, {facility + "-E-READERR, error reading " + source, prv(e.err)});
       return;
     case Side::Target:
+      // A new file is missing only when its directory is.
+      if (e.err.Is(hollin::ErrNotExist)) {
+        sh.report(status::kDirNotFound,
+                  {facility + "-E-OPENOUT, error opening " + target + " as output", "-RMS-E-DNF, directory not found"});
+        return;
+      }
       sh.report(status::kPrivilege, {facility + "-E-OPENOUT, error opening " + target + " as output", prv(e.err)});
+      return;
+    case Side::Write:
+      sh.report(status::kPrivilege, {facility + "-E-WRITEERR, error writing " + target, prv(e.err)});
       return;
   }
 }
@@ -284,6 +295,7 @@ void concatenate(Shell& sh, const std::vector<spec::Found>& files, const spec::S
       (*staged)->Abandon();
       switch (failed->side) {
         case Side::Target:
+        case Side::Write:
           sh.report(status::kPrivilege, {"%COPY-E-WRITEERR, error writing " + targetName, prv(failed->err)});
           break;
         case Side::SourceOpen:
@@ -522,7 +534,14 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
   if (isNew) flags = flags | hollin::OpenFlag::Create;
   auto opened = sh.fs.OpenFile(*path, flags, 0644);
   if (!opened) {
-    sh.report(status::kLocked, {"%APPEND-E-OPENOUT, error opening " + shown + " as output", kFnf});
+    // A file that exists and cannot be written is told as what it is, not as missing.
+    if (opened.error().Is(hollin::ErrNotExist)) {
+      sh.report(status::kLocked, {"%APPEND-E-OPENOUT, error opening " + shown + " as output", kFnf});
+    } else if (opened.error().Is(hollin::ErrInterrupted)) {
+      sh.report(status::kAbort, {"%APPEND-F-ABORT, interrupted by Ctrl-C"});
+    } else {
+      sh.report(status::kPrivilege, {"%APPEND-E-OPENOUT, error opening " + shown + " as output", prv(opened.error())});
+    }
     return;
   }
   std::unique_ptr<hollin::File> out = std::move(*opened);
@@ -535,8 +554,8 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
   if (isNew && log) sh.write(Format("%%APPEND-I-CREATED, %s created\n", display.c_str()));
 
   // An APPEND that does not complete takes back what it wrote: the target gets its old
-  // length again, and a target it made goes. The failure's two lines are given (none for
-  // Ctrl-C); a target that cannot be put back adds a line that says so.
+  // length again, and a target it made goes. The failure's two lines are given; a target
+  // that cannot be put back adds a line that says so.
   auto undo = [&](const std::string& main, const std::string& detail, uint32_t code) {
     (void)out->Close();
     auto back = isNew ? sh.fs.Remove(*path) : sh.fs.Truncate(*path, oldSize);
@@ -590,10 +609,12 @@ void cmdAppend(Shell& sh, const cli::Line* line, std::string_view) {
           undo("%APPEND-E-READERR, error reading " + name, prv(failed->err), status::kPrivilege);
           break;
         case Side::Target:
+        case Side::Write:
           undo("%APPEND-E-WRITEERR, error writing " + display, prv(failed->err), status::kPrivilege);
           break;
         case Side::Interrupted:
-          undo({}, {}, status::kAbort);
+          undo("%APPEND-F-ABORT, interrupted by Ctrl-C", "-APPEND-I-UNDONE, what was added to " + display +
+               " is taken back", status::kAbort);
           break;
       }
       return;

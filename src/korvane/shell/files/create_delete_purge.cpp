@@ -340,6 +340,8 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
   // whole tree are never held at once; a directory that went away meanwhile (deleted by
   // this command) holds nothing more to delete.
   sh.status = status::kNormal;
+  // The last failure stays the command's status: files deleted after it do not hide it.
+  std::optional<uint32_t> failure;
   std::vector<const spec::Spec*> searched;
   const spec::Mapper walker = stoppableMapper(sh);
   for (const spec::Spec& s : *parsed) {
@@ -350,10 +352,12 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
     if (sh.interrupted.load()) break;
     if (!found) {
       searchFail(sh, "DELETE", 'W', s, &found.error());
+      failure = sh.status;
       continue;
     }
     if (!any) {
       searchFail(sh, "DELETE", 'W', s, nullptr);
+      failure = sh.status;
       continue;
     }
     searched.push_back(&s);
@@ -378,6 +382,7 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
       } else {
         sh.report(status::kNotDeleted, {failed, kPrvLine});
       }
+      failure = status::kNotDeleted;
       return;
     }
     ++deleted;
@@ -404,6 +409,7 @@ void deleteFiles(Shell& sh, const cli::Line& line) {
     return;
   }
   if (log && deleted >= 2) sh.write(Format("%%DELETE-I-TOTAL, %lld files deleted ", deleted) + sh.blocksNote(total) + "\n");
+  if (failure) sh.status = *failure;
 }
 
 void cmdPurge(Shell& sh, const cli::Line* line, std::string_view) {

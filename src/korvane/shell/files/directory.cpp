@@ -293,7 +293,7 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
         &unlisted);
     if (sh.interrupted.load()) break;
     if (!found) {
-      sh.report(status::kPrivilege,
+      sh.report(status::kDirNotFound,
                 {"%DIRECT-E-OPENIN, error opening " + sh.fullSpec(s) + (typed.version.empty() ? "*" : typed.version) +
                      " as input",
                  "-RMS-E-DNF, directory not found", "-SYSTEM-W-NOSUCHFILE, no such file"});

@@ -280,9 +280,14 @@ std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostP
   auto cannotOpen = [&](uint32_t code, std::string_view reason) {
     sh.report(code, {"%DCL-E-OPENIN, error opening " + hostPath + " as input", reason});
   };
+  // A file that is there and cannot be read is told as what it is, not as missing.
+  auto failed = [&](const Error& err) {
+    if (err.Is(hollin::ErrNotExist)) return cannotOpen(status::kFileNotFound, "-RMS-E-FNF, file not found");
+    cannotOpen(err.Is(hollin::ErrLocked) ? status::kLocked : status::kPrivilege, openCause(err));
+  };
   auto file = sh.fs.OpenFile(hostPath, hollin::OpenFlag::ReadOnly, 0);
   if (!file) {
-    cannotOpen(status::kFileNotFound, "-RMS-E-FNF, file not found");
+    failed(file.error());
     return std::nullopt;
   }
   hollin::FileReader source(std::move(*file));
@@ -295,7 +300,7 @@ std::optional<std::string> readProcedureText(Shell& sh, const std::string& hostP
       return std::nullopt;
     }
     if (!more) {
-      cannotOpen(status::kFileNotFound, "-RMS-E-FNF, file not found");
+      failed(more.error());
       return std::nullopt;
     }
     if (!*more) return text;
@@ -405,8 +410,11 @@ void runOpen(Shell& sh, const cli::Line* line) {
       sh.status = status::kAbort;
     } else if (mustExist && file.error().Is(hollin::ErrNotExist)) {
       sh.report(status::kFileNotFound, {what, "-RMS-E-FNF, file not found"});
+    } else if (file.error().Is(hollin::ErrNotExist)) {
+      // A file that may be made is missing only when its directory is.
+      sh.report(status::kDirNotFound, {what, "-RMS-E-DNF, directory not found"});
     } else if (file.error().Is(hollin::ErrLocked)) {
-      sh.report(status::kLocked, {what, "-RMS-E-FLK, file currently locked by another user"});
+      sh.report(status::kLocked, {what, "-RMS-E-FLK, file is both input and output of this command"});
     } else {
       sh.report(status::kPrivilege, {what, "-RMS-E-PRV, " + file.error().Text()});
     }

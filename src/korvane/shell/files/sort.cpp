@@ -331,7 +331,11 @@ void cmdSort(Shell& sh, const cli::Line* line, std::string_view) {
   auto written = writeLines(sh, **staged, entries, text.data());
   if (interrupted()) return;
   if (written) written = (*staged)->Commit();
-  if (!written) return openOut(written.error().Text());
+  if (!written) {
+    // Opened well and failed in the writing (a full disk): told as a write error.
+    sh.report(kOpenFail, {"%SORT-F-WRITEERR, error writing " + target, "-RMS-E-PRV, " + written.error().Text()});
+    return;
+  }
   sh.status = status::kNormal;
 }
 

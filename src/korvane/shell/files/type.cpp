@@ -478,7 +478,7 @@ std::string causeLine(const Error& err) {
   if (err.Is(duzevavad::hollin::ErrPermission)) return "-RMS-E-PRV, insufficient privilege or file protection violation";
   if (err.Is(duzevavad::hollin::ErrNotExist)) return "-RMS-E-FNF, file not found, " + err.Text();
   // The file is the output of this very command (PIPE TYPE A > A).
-  if (err.Is(duzevavad::hollin::ErrLocked)) return "-RMS-E-FLK, file currently locked by another user";
+  if (err.Is(duzevavad::hollin::ErrLocked)) return "-RMS-E-FLK, file is both input and output of this command";
   return "-RMS-E-ACC, file access failed, " + err.Text();
 }
 

@@ -77,7 +77,7 @@ TEST(CopyFaults, FullDiskLeavesTheTargetAsItWasAndNoPartialFile) {
     w.flaky.writeRoom = 300 * 1024;
     w.run("COPY A.TXT B.TXT");
     EXPECT_EQ(w.err.Text(),
-              "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]B.TXT;1 as output\n"
+              "%COPY-E-WRITEERR, error writing ROOT:[home.bob.work]B.TXT;1\n"
               "-RMS-E-PRV, write /home/bob/work/B.TXT: no space left on device\n");
     EXPECT_EQ(w.sh->status, status::kPrivilege);
     EXPECT_EQ(w.names(), before);
@@ -177,7 +177,9 @@ TEST(CopyFaults, CtrlCStopsACopyAndLeavesNothingBehind) {
   w.sh->interrupted.store(true);
   w.sh->execute("COPY A.TXT B.TXT", false);
   EXPECT_EQ(w.sh->status, status::kAbort);
-  EXPECT_EQ(w.err.Text(), "");
+  EXPECT_EQ(w.err.Text(),
+            "%COPY-F-ABORT, interrupted by Ctrl-C\n"
+            "-COPY-I-UNCHANGED, ROOT:[home.bob.work]B.TXT;1 is as it was before\n");
   EXPECT_EQ(w.names(), (std::vector<std::string>{"A.TXT"}));
 }
 
@@ -188,19 +190,19 @@ TEST(CopyFaults, TargetThatIsAnInputIsRefusedAndTheInputKept) {
   const Case cases[] = {
       {"COPY A.TXT A.TXT",
        "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
       {"COPY a.txt *.*",
        "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
       {"COPY A.TXT LINK.TXT",
        "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]LINK.TXT;1 as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
       {"COPY B.TXT,A.TXT LINK.TXT",
        "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]LINK.TXT; as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
       {"APPEND B.TXT,A.TXT LINK.TXT",
        "%APPEND-E-OPENOUT, error opening ROOT:[home.bob.work]LINK.TXT; as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -247,7 +249,7 @@ TEST(CopyTargets, ALinkedFileIsReplacedWholeOrNotAtAll) {
     ASSERT_TRUE(w.files.Symlink("REAL.TXT", at("Sub/HOP.TXT")));
     if (fullDisk) w.flaky.writeRoom = 300 * 1024;
     w.run("COPY A.TXT LINK.TXT");
-    EXPECT_EQ(w.err.Text(), fullDisk ? "%COPY-E-OPENOUT, error opening ROOT:[home.bob.work]LINK.TXT;1 as output\n"
+    EXPECT_EQ(w.err.Text(), fullDisk ? "%COPY-E-WRITEERR, error writing ROOT:[home.bob.work]LINK.TXT;1\n"
                                        "-RMS-E-PRV, write /home/bob/work/Sub/REAL.TXT: no space left on device\n"
                                      : "");
     EXPECT_EQ(w.files.Content(at("Sub/REAL.TXT")), fullDisk ? "real\n" : text(kBig));
@@ -267,13 +269,13 @@ TEST(RenameTargets, OntoItselfIsRefused) {
   const Case cases[] = {
       {"RENAME LINK.TXT A.TXT",
        "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
       {"RENAME [.SUB]UP.TXT A.TXT",
        "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
       {"RENAME A.TXT A.TXT",
        "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work]A.TXT;1 as output\n"
-       "-RMS-E-FLK, file currently locked by another user\n"},
+       "-RMS-E-FLK, file is both input and output of this command\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -328,7 +330,7 @@ TEST(RenameAcrossDevices, FailuresKeepTheSource) {
   };
   const Case cases[] = {
       {"the copy fails", true, false, false,
-       "%RENAME-E-OPENOUT, error opening ROOT:[home.bob.work.Sub]A.TXT;1 as output\n"
+       "%RENAME-E-WRITEERR, error writing ROOT:[home.bob.work.Sub]A.TXT;1\n"
        "-RMS-E-PRV, write /home/bob/work/Sub/A.TXT: no space left on device\n",
        status::kPrivilege, false},
       {"the source cannot be removed", false, true, false,

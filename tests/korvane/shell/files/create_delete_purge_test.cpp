@@ -114,7 +114,8 @@ TEST(Delete, FailuresGoOnWithTheNextEntry) {
   EXPECT_FALSE(f.exists(at("a.txt")));
   EXPECT_TRUE(f.exists(at("b.txt")));
   EXPECT_FALSE(f.exists(at("c.txt")));
-  EXPECT_EQ(f.sh->status, 1u);
+  // The failure is the command's status, though files were deleted after it.
+  EXPECT_EQ(f.sh->status, 0x109311F0u);
   f.run("DELETE B.TXT;");
   EXPECT_EQ(f.sh->status, 0x109311F0u);
 }

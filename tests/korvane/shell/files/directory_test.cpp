@@ -205,7 +205,7 @@ TEST(Directory, OutputFileFailures) {
             "-RMS-E-PRV, open /home/bob/work/LIST.LIS: permission denied\n");
   EXPECT_EQ(f.sh->status, 0x1001C04Au);
   EXPECT_EQ(f.run("DIRECTORY/OUTPUT=[.NEW]LIST.TXT"), "");
-  EXPECT_EQ(f.sh->status, 0x1001C04Au);
+  EXPECT_EQ(f.sh->status, 0x0001C04Au);  // the directory is not there
   EXPECT_EQ(f.run("DIRECTORY/OUTPUT=OUT/SIZE"), "");
   EXPECT_EQ(f.err.Text(), "");
   EXPECT_EQ(f.files.Content("/home/bob/work/OUT.LIS"),
