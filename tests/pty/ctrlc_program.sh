@@ -85,9 +85,9 @@ $ WRITE SYS$OUTPUT "not reached"
 DCL
 pane() { tm capture-pane -p -t ct; }
 pane_ends() { [[ $(pane) == *"$1" ]]; }
-# The pane ends with the text and a prompt; the terminal may have echoed the Ctrl-C as ^C
-# where the cursor stood, just before the prompt.
-prompt_after() { [[ $(pane) == *"$1\$" || $(pane) == *"$1^C\$" ]]; }
+# The pane ends with the text and a prompt at the start of a line; the terminal may have
+# echoed the Ctrl-C as ^C where the cursor stood, on the line before the prompt.
+prompt_after() { [[ $(pane) == *"$1\$" || $(pane) == *"$1^C"$'\n$' ]]; }
 tm new-session -d -s ct -x 80 -y 24 "$(printf 'cd %q && HOME=%q exec %q' "$work" "$work" "$korvane")"
 poll "the first prompt" pane_ends '$'
 kpid=$(tm display-message -p -t ct '#{pane_pid}')

@@ -132,5 +132,52 @@ finish SORT
 [[ $(cat sorted.txt) == old ]] || fail "SORT: the output file was replaced: $(cat sorted.txt)"
 [[ -z $(find . -maxdepth 1 -name '.*korvane*') ]] || fail "SORT: a partial file was left: $(ls -a)"
 
+# --- At a terminal (a tmux pane), where Ctrl-C is typed: the prompt after ^C starts on a
+# line of its own (the terminal echoed ^C where the cursor stood), and VI stops reading a
+# file without end (the zero device) before its screen opens. Runs when tmux is at hand
+# (KORVANE_TMUX names it).
+tmux_bin=${KORVANE_TMUX:-tmux}
+if ! command -v "$tmux_bin" >/dev/null; then
+  [[ $failed == 0 ]] || exit 1
+  echo "interrupt_commands: ok (no tmux: the terminal part was skipped)"
+  exit 0
+fi
+unset TMUX
+printf 'set -g remain-on-exit on\n' >tmux.conf
+tm() { "$tmux_bin" -L "korvane-interrupt-$$" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+pane() { tm capture-pane -p -t ic | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}'; }
+# poll WHAT CONDITION...: the condition holds within 10 seconds.
+poll() {
+  local what=$1 deadline=$((SECONDS + 10))
+  shift
+  until "$@"; do
+    if ((SECONDS >= deadline)); then
+      fail "$what"; pane >&2; return 1
+    fi
+    sleep 0.05
+  done
+}
+shows() { pane | grep -qF -- "$1"; }
+# The last line of the pane is the prompt alone, at the start of its line.
+prompt_alone() { [[ $(pane | tail -1) == '$' ]]; }
+type_line() { tm send-keys -t ic -l "$1"; tm send-keys -t ic Enter; }
+tm new-session -d -s ic -x 80 -y 24 "$(printf 'cd %q && HOME=%q exec %q' "$work" "$work" "$korvane")"
+poll "the first prompt" prompt_alone
+type_line 'sleep 37'
+running() { pgrep -f 'sleep 37$' >/dev/null; }
+poll "the program starts" running
+tm send-keys -t ic C-c
+poll "the prompt after a program's ^C starts on its own line" prompt_alone
+type_line 'VI ROOT:[dev]zero.'
+sleep 1
+tm send-keys -t ic C-c
+poll "VI stops reading the zero device at ^C" prompt_alone
+type_line 'WRITE SYS$OUTPUT "vi: ", $STATUS'
+poll "VI ends with the abort status" shows 'vi: %X0000002C'
+
 [[ $failed == 0 ]] || exit 1
 echo "interrupt_commands: every command stopped at the interrupt"

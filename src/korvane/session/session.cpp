@@ -30,9 +30,15 @@ class Reader final : public shell::LineReader, public shell::KeyReader {
     auto line = editor_.ReadLine(prompt);
     if (line) return line;
     if (line.error().Is(lineedit::ErrCtrlZ)) return Error(shell::ErrCtrlZ);
-    if (line.error().Is(lineedit::ErrInterrupt)) return Error(shell::ErrInterrupt);
+    if (line.error().Is(lineedit::ErrInterrupt)) {
+      interruptShown = true;
+      return Error(shell::ErrInterrupt);
+    }
     return line.error();
   }
+
+  // A read ended by Ctrl-C has shown so under its line and left the cursor on a new one.
+  bool interruptShown = false;
 
  private:
   lineedit::Editor& editor_;
@@ -150,7 +156,11 @@ int Run(Streams io, const Options& opts) {
       (void)io.err.Write("korvane: " + e.Text() + "\n");
       return finish(4);
     }
+    reader.interruptShown = false;
     sh.Command(*line);
+    // A command stopped by Ctrl-C may have stopped inside a line, where the terminal
+    // echoed ^C: the prompt starts on a line of its own.
+    if (sh.Interactive && sh.interrupted.load() && !reader.interruptShown) (void)io.out.Write("\n");
     (void)io.out.Flush();
   }
   return finish(sh.ExitCode());

@@ -48,7 +48,12 @@ class ViFiles final : public corrik::Files {
   Result<void> ReadPieces(std::string_view name, const duzevavad::PieceTaker& take) override {
     auto path = hostPath(name);
     if (!path) return path.error();
-    auto read = sh_.fs.ReadPieces(*path, take);
+    // A Ctrl-C ends the reading: a file is read before the terminal becomes raw (and a
+    // device such as the zero device has no end).
+    auto read = sh_.fs.ReadPieces(*path, [&](std::string_view piece) -> Result<void> {
+      if (sh_.interrupted.load()) return Error(hollin::ErrInterrupted);
+      return take(piece);
+    });
     if (!read && read.error().Is(hollin::ErrNotExist)) return Error(corrik::kNoSuchFile, read.error().Text());
     return read;
   }
@@ -284,6 +289,10 @@ void Shell::vi(std::string_view name) {
   auto editor = corrik::Editor::New(screen, files, &shell);
   if (!full.empty()) {
     if (auto opened = editor->Open(full); !opened) {
+      if (interrupted.load()) {
+        status = status::kAbort;
+        return;
+      }
       // The editor's text is "open NAME: reason"; the message gives the reason alone.
       std::string reason = opened.error().Text();
       if (std::string prefix = "open " + full + ": "; reason.starts_with(prefix)) reason.erase(0, prefix.size());
