@@ -275,3 +275,13 @@ $ DUMP [.NODIR]K.BIN
 ~ %DUMP-E-OPENIN, error opening .*\.NODIR\]K\.BIN; as input
 -RMS-E-FNF, file not found
 exit: 1
+
+=== a file that tells no size (as those of /proc) is shown with what it holds; a device is refused
+platforms: linux
+$ PIPE DUMP/RECORDS ROOT:[proc]version. | SEARCH SYS$PIPE "End of file block","Linux version"
+File ID (0,0,0)   End of file block 1 / Allocated 16
+~  [0-9A-F]{8} [0-9A-F]{8} [0-9A-F]{8} 756E694C Linux version .* 000000
+$ DUMP ROOT:[dev]null.
+%DUMP-E-OPENIN, error opening ROOT:[dev]null.;1 as input
+-RMS-F-DEV, error in device name or inappropriate device type for operation
+exit: 4

@@ -75,6 +75,7 @@ class ViFiles final : public corrik::Files {
   Result<std::string> WritePieces(std::string_view name, const duzevavad::WriterFill& fill) override {
     auto s = parse(name);
     if (!s) return s.error();
+    if (auto dir = directoryNamed(*s); !dir) return dir.error();
     auto path = sh_.mapper.File(*s);
     if (!path) return path.error();
     std::string target = *path;
@@ -101,7 +102,19 @@ class ViFiles final : public corrik::Files {
   Result<std::string> hostPath(std::string_view name) {
     auto s = parse(name);
     if (!s) return s.error();
+    if (auto dir = directoryNamed(*s); !dir) return dir.error();
     return sh_.mapper.File(*s);
+  }
+  // A name that finds a directory (DD.DIR for the directory DD) is no text to edit:
+  // editing it would start an empty text, and writing it would make a plain file beside
+  // the directory.
+  Result<void> directoryNamed(const spec::Spec& s) {
+    auto found = sh_.mapper.Find(s);
+    if (!found) return {};
+    for (const spec::Found& f : *found) {
+      if (f.entry.isDir) return hollin::PathError(hollin::ErrFile, "open", f.path, "is a directory");
+    }
+    return {};
   }
 
   Shell& sh_;

@@ -131,6 +131,19 @@ duzevavad::Result<std::optional<Record>> nextRecord(Chunks& in) {
   }
 }
 
+// The bytes a file holds, read to its end (until Ctrl-C).
+duzevavad::Result<int64_t> sizeByReading(hollin::File& file, const std::atomic<bool>& interrupted) {
+  std::unique_ptr<char[]> buf(new char[kChunk]);
+  int64_t size = 0;
+  for (;;) {
+    if (interrupted.load()) return duzevavad::Error(hollin::ErrInterrupted);
+    auto n = file.Read(buf.get(), kChunk);
+    if (!n) return n.error();
+    if (*n == 0) return size;
+    size += static_cast<int64_t>(*n);
+  }
+}
+
 // The /BLOCKS range: the first block and how many.
 struct Range {
   int64_t start = 1;
@@ -188,11 +201,34 @@ std::optional<Opened> openInput(Shell& sh, const std::string& param) {
   if (!found) return notFound();
   for (const spec::Found& f : *found) {
     if (f.entry.isDir) continue;
-    auto file = sh.fs.Open(f.path);
-    if (!file) return notFound();
+    const std::string name = sh.mapper.FullName(f.dir, f.entry);
+    auto cannot = [&](uint32_t code, const std::string& cause) {
+      sh.report(code, {"%DUMP-E-OPENIN, error opening " + name + " as input", cause});
+      return std::nullopt;
+    };
     auto info = sh.fs.Stat(f.path);
     if (!info) return notFound();
-    return Opened{f.path, sh.mapper.FullName(f.dir, f.entry), std::move(*file), std::move(*info)};
+    // A device or a pipe has no blocks: its reading may never end or may wait.
+    if ((info->mode & hollin::kModeType) != 0) {
+      return cannot(status::kBadDevice, "-RMS-F-DEV, error in device name or inappropriate device type for operation");
+    }
+    auto file = sh.fs.Open(f.path);
+    if (!file) {
+      if (file.error().Is(hollin::ErrNotExist)) return notFound();
+      return cannot(file.error().Is(hollin::ErrLocked) ? status::kLocked : status::kPrivilege, openCause(file.error()));
+    }
+    // A file that tells no size (those of /proc) may still hold bytes: they are counted,
+    // and the file opened again to be shown.
+    if (info->size == 0) {
+      auto counted = sizeByReading(**file, sh.interrupted);
+      if (!counted) return cannot(status::kPrivilege, openCause(counted.error()));
+      if (*counted > 0) {
+        info->size = *counted;
+        file = sh.fs.Open(f.path);
+        if (!file) return cannot(status::kPrivilege, openCause(file.error()));
+      }
+    }
+    return Opened{f.path, name, std::move(*file), std::move(*info)};
   }
   return notFound();
 }

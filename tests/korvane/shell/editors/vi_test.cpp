@@ -228,5 +228,25 @@ TEST(ViCommand, ChecksMessagesAndStatuses) {
   EXPECT_EQ(sh.status, 0x1001C04Au);
 }
 
+// A directory named as its .DIR file is refused: no empty text, and nothing written
+// beside the directory.
+TEST(ViCommand, ADirectoryIsNoText) {
+  testing::FakePlatform base;
+  base.files.AddDir(base.host.workingDirectory + "/DD");
+  duzevavad::StringWriter out, err;
+  KeyConsole console("ihello\x1bZZ");
+  Shell sh(out, err, console, base.platform());
+  sh.Terminal = &out;
+  sh.vi("DD.DIR");
+  std::string full = sh.fullSpec(*spec::Parse("DD.DIR"));
+  full.pop_back();
+  EXPECT_EQ(err.Text(), "%VI-E-OPENIN, error opening " + full + "\n-RMS-E-PRV, open " + base.host.workingDirectory +
+                            "/DD: is a directory\n");
+  EXPECT_EQ(sh.status, 0x1001C04Au);
+  auto listed = base.files.ReadDir(base.host.workingDirectory);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->size(), 1u);
+}
+
 }  // namespace
 }  // namespace korvane::shell
