@@ -118,3 +118,10 @@ expect-file: OLD.TXT
 | new
 expect-file: NEW.TXT
 exit: 0
+
+=== SHOW SYSTEM/OUTPUT writes the display to the file
+platforms: linux
+$ SHOW SYSTEM/OUTPUT=PROCS
+$ SEARCH PROCS.LIS "Uptime"
+~ .* Uptime .*
+exit: 0

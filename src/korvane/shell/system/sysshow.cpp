@@ -5,6 +5,7 @@
 
 #include "duzevavad/base/format.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 
@@ -52,10 +53,12 @@ void showSystem(Shell& sh, const cli::Line& line) {
   std::string text = "  Pid    Process Name    State  Pri      I/O       CPU       Page flts  Pages\n";
   for (const hollin::ProcInfo& p : *list) {
     std::string state = p.state == "CUR" ? Format("%-3s %3d", "CUR", 0) : Format("%-7s", p.state.c_str());
-    duzevavad::AppendFormat(text, "%08X %-15s %s%3d%9d%s%10lld%7lld   \n", p.pid, p.name.substr(0, 15).c_str(),
+    // Any program names itself as it likes (exec -a): control characters are shown, not sent.
+    duzevavad::AppendFormat(text, "%08X %-15s %s%3d%9d%s%10lld%7lld   \n", p.pid,
+                            hollin::PrintableText(p.name).substr(0, 15).c_str(),
                             state.c_str(), p.pri, 0, dclCpu(p.cpu).c_str(), static_cast<long long>(p.faults),
                             static_cast<long long>(p.memKB * 2));
-    if (full) duzevavad::AppendFormat(text, "         [%s]\n", upper(p.user).c_str());
+    if (full) duzevavad::AppendFormat(text, "         [%s]\n", hollin::PrintableText(upper(p.user)).c_str());
   }
   sh.write(text);
   sh.status = status::kNormal;
@@ -63,11 +66,13 @@ void showSystem(Shell& sh, const cli::Line& line) {
 
 void showProcess(Shell& sh, const cli::Line&) {
   hollin::ProcInfo self = sh.system().SelfProcess();
-  std::string text = Format("\n%s   User: %-16s Process ID:   %08X\n", nowText(sh).c_str(), sh.User.c_str(),
+  std::string text = Format("\n%s   User: %-16s Process ID:   %08X\n", nowText(sh).c_str(),
+                            hollin::PrintableText(sh.User.get()).c_str(),
                             sh.host().ProcessId());
   duzevavad::AppendFormat(text, "%-26sNode: %-16s Process name: %s\n\n", "", sh.Node.c_str(),
                           duzevavad::Quote(sh.User.get()).c_str());
-  duzevavad::AppendFormat(text, "Terminal:           %s\n", self.terminal.empty() ? "(none)" : (self.terminal + ":").c_str());
+  duzevavad::AppendFormat(text, "Terminal:           %s\n",
+                          self.terminal.empty() ? "(none)" : hollin::PrintableText(self.terminal + ":").c_str());
   duzevavad::AppendFormat(text, "User Identifier:    %s\n", sh.owner().c_str());
   duzevavad::AppendFormat(text, "Default file spec:  %s\n", sh.mapper.SpecDir(sh.mapper.defaultDir).c_str());
   duzevavad::AppendFormat(text, "CPU time:           %s\n", std::string(trim(dclCpu(sh.system().SelfCpu()))).c_str());
@@ -122,12 +127,12 @@ void showTerminal(Shell& sh, const cli::Line&) {
   auto size = sh.system().TerminalSize();
   int width = size ? size->columns : sh.width;
   int page = size ? size->rows : 24;
-  std::string type = upper(sh.host().Getenv("TERM").value_or(""));
+  std::string type = hollin::PrintableText(upper(sh.host().Getenv("TERM").value_or("")));
   if (type.empty()) type = "Unknown";
   std::string terminal = sh.system().SelfProcess().terminal;
-  terminal = terminal.empty() ? "(none)" : terminal + ":";
+  terminal = terminal.empty() ? "(none)" : hollin::PrintableText(terminal + ":");
   std::string text = Format("Terminal: %-12s Device_Type: %-13s Owner: %s\n\n", terminal.c_str(), type.c_str(),
-                            sh.User.c_str());
+                            hollin::PrintableText(sh.User.get()).c_str());
   duzevavad::AppendFormat(text, "   Width:  %-6d Page:   %d\n\n", width, page);
   text += "Terminal Characteristics:\n";
   std::vector<std::string_view> items = {"Interactive", "Echo", "Line Editing", "Insert editing"};
@@ -180,6 +185,9 @@ bool showsSystem(Shell& sh, std::string_view keyword, std::string_view rest) {
                                 tokenLine(upper(rest))});
     return true;
   }
+  // /OUTPUT=file sends the display to the file.
+  CommandOutput output(sh, "SHOW");
+  if (!output.open(*line, ".LIS")) return true;
   d->show(sh, *line);
   return true;
 }
