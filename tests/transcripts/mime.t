@@ -204,3 +204,29 @@ $ QUI
 $ SHOW SYMBOL $STATUS
   $STATUS == "%X00000001"
 exit: 0
+
+=== LIST shows the control characters of header fields, never sends them to the terminal
+file: ODD.EML
+| MIME-Version: 1.0
+| Content-Type: multipart/mixed; boundary="b"
+|
+| --b
+|= Content-Type: text/\x1b[2Jplain
+|= Content-Disposition: attachment; filename="\x1b]0;owned\x07.txt"
+|= Content-Transfer-Encoding: 7\x1b[31mbit
+|
+| hello
+| --b--
+file: GO.COM
+| $ MCR MIME
+| OPEN ODD.EML
+| QUIT
+$ @GO
+Message Headers:
+        Content-Type:  multipart/mixed
+        Content-Transfer-Encoding:  7bit/8Bit ASCII
+  Attachment: 1
+        Content-Type:  text/plain
+        Content-Disposition:  attachment; filename="^1B]0;owned^07.txt"
+        Content-Transfer-Encoding:  7^1B[31mbit
+exit: 0

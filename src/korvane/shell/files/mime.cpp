@@ -42,19 +42,22 @@ Result<mime::Message> openMIME(Shell& sh, std::string_view text) {
   return mime::Parse(*bytes);
 }
 
+// The header fields come from whoever wrote the message: control characters (an
+// escape sequence folded into a header, say) are shown, not sent to the terminal.
 void list(Shell& sh, const mime::Message& msg) {
+  auto shown = [](std::string_view text) { return duzevavad::hollin::PrintableText(text); };
   std::string out = "Message Headers:\n";
-  out += "        Content-Type:  " + bareType(msg.contentType) + "\n";
+  out += "        Content-Type:  " + shown(bareType(msg.contentType)) + "\n";
   out += "        Content-Transfer-Encoding:  7bit/8Bit ASCII\n";
   for (size_t i = 0; i < msg.parts.size(); ++i) {
     const mime::Header& h = msg.parts[i].header;
     std::string type = bareType(h.Get("Content-Type").value_or(""));
     out += "  Attachment: " + std::to_string(i + 1) + "\n";
-    out += "        Content-Type:  " + (type.empty() ? std::string("text/plain") : type) + "\n";
-    if (auto disp = h.Get("Content-Disposition")) out += "        Content-Disposition:  " + *disp + "\n";
+    out += "        Content-Type:  " + (type.empty() ? std::string("text/plain") : shown(type)) + "\n";
+    if (auto disp = h.Get("Content-Disposition")) out += "        Content-Disposition:  " + shown(*disp) + "\n";
     if (auto enc = h.Get("Content-Transfer-Encoding")) {
-      std::string shown = cli::Upper(*enc) == "BASE64" ? "Base64" : *enc;
-      out += "        Content-Transfer-Encoding:  " + shown + "\n";
+      std::string encoding = cli::Upper(*enc) == "BASE64" ? "Base64" : shown(*enc);
+      out += "        Content-Transfer-Encoding:  " + encoding + "\n";
     }
   }
   sh.write(out);

@@ -143,7 +143,11 @@ class Authorize {
     return chosen;
   }
 
-  std::string directory(const Account& a) { return sh_.mapper.SpecDir(a.home); }
+  std::string directory(const Account& a) { return shown(sh_.mapper.SpecDir(a.home)); }
+
+  // The account database holds what anyone with the right to edit it wrote (names,
+  // owners, directories): control characters are shown, not sent to the terminal.
+  static std::string shown(std::string_view text) { return duzevavad::hollin::PrintableText(text); }
 
   void listBrief(const std::vector<const Account*>& chosen) {
     struct Row {
@@ -152,10 +156,10 @@ class Authorize {
     std::vector<Row> rows;
     int wOwner = 5, wName = 8, wUic = 3, wAccount = 8, wPrivs = 6;
     for (const Account* a : chosen) {
-      Row r{a->owner,
-            cli::Upper(a->name),
+      Row r{shown(a->owner),
+            shown(cli::Upper(a->name)),
             briefUic(*a),
-            cli::Upper(a->account),
+            shown(cli::Upper(a->account)),
             a->admin ? "All" : "Normal",
             a->disabled ? "disuser" : directory(*a)};
       wOwner = std::max(wOwner, static_cast<int>(r.owner.size()));
@@ -176,10 +180,10 @@ class Authorize {
   }
 
   void listFull(const Account& a) {
-    std::string name = cli::Upper(a.name);
-    std::string account = cli::Upper(a.account);
+    std::string name = shown(cli::Upper(a.name));
+    std::string account = shown(cli::Upper(a.account));
     std::string text = "\n";
-    duzevavad::AppendFormat(text, "%-38sOwner:  %s\n", ("Username: " + name).c_str(), a.owner.c_str());
+    duzevavad::AppendFormat(text, "%-38sOwner:  %s\n", ("Username: " + name).c_str(), shown(a.owner).c_str());
     std::string uicText = uic(a);
     if (!a.account.empty()) uicText += " ([" + account + "," + name + "])";
     duzevavad::AppendFormat(text, "%-38sUIC:    %s\n", ("Account:  " + account).c_str(), uicText.c_str());
@@ -187,7 +191,7 @@ class Authorize {
     if (a.shell.empty() || lower(program).find("korvane") != std::string::npos) {
       duzevavad::AppendFormat(text, "%-38sTables: %s\n", "CLI:      DCL", "DCLTABLES");
     } else {
-      duzevavad::AppendFormat(text, "CLI:      %s\n", cli::Upper(program.substr(0, program.rfind('.'))).c_str());
+      duzevavad::AppendFormat(text, "CLI:      %s\n", shown(cli::Upper(program.substr(0, program.rfind('.')))).c_str());
     }
     duzevavad::AppendFormat(text, "Default:  %s\n", directory(a).c_str());
     text += "LGICMD:\n";

@@ -25,8 +25,10 @@ void showUsers(Shell& sh, const cli::Line& line) {
       return;
     }
   }
+  // The session records hold what logged-in programs wrote there: control characters
+  // are shown, not sent.
   std::map<std::string, int> perUser;  // ordered by name, byte order
-  for (const auto& s : sessions) ++perUser[cli::Upper(s.user)];
+  for (const auto& s : sessions) ++perUser[duzevavad::hollin::PrintableText(cli::Upper(s.user))];
 
   // The system's name is the first word of its release text ("Windows", "Linux").
   std::string release = sh.system().Release();
@@ -44,10 +46,11 @@ void showUsers(Shell& sh, const cli::Line& line) {
   } else {
     text += " Username  Node   Process Name    PID     Terminal\n";
     for (const auto& s : sessions) {
-      std::string user = cli::Upper(s.user);
+      std::string user = duzevavad::hollin::PrintableText(cli::Upper(s.user));
       std::string pid = s.pid > 0 ? Format("%08X", s.pid) : "";
       std::string terminal = s.terminal + ":";
       if (!s.from.empty()) terminal += " (" + s.from + ")";
+      terminal = duzevavad::hollin::PrintableText(terminal);
       duzevavad::AppendFormat(text, " %-9s%-*s%-14s%8s  %-9s\n", user.c_str(), nodeWidth, sh.Node.c_str(), user.c_str(),
                               pid.c_str(), terminal.c_str());
     }

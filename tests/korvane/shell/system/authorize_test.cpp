@@ -55,6 +55,25 @@ TEST(Authorize, BriefListingSortsByName) {
             "Anna Smith ANNA     [144,1750] USERS    Normal  4 ROOT:[home.anna]\n");
 }
 
+// What the account database holds is shown with its control characters visible, never
+// sent to the terminal as escape sequences.
+TEST(Authorize, ForeignTextShownNotSent) {
+  Fixture f;
+  f.world.system.accounts = {Account{.name = "ev\x1bil", .owner = "\x1b]0;owned\x07", .account = "x\x07",
+                                     .group = 1, .member = 2, .home = "/home/e", .shell = "/bin/s\x1bh",
+                                     .disabled = false, .admin = false}};
+  std::string brief = f.run("SHOW/BRIEF *");
+  EXPECT_NE(brief.find("^1B]0;owned^07 EV^1BIL  [001,002] X^07"), std::string::npos) << brief;
+  std::string full = f.run("SHOW *");
+  EXPECT_NE(full.find("Username: EV^1BIL"), std::string::npos) << full;
+  EXPECT_NE(full.find("Owner:  ^1B]0;owned^07\n"), std::string::npos) << full;
+  EXPECT_NE(full.find("CLI:      S^1BH\n"), std::string::npos) << full;
+  for (const std::string& shown : {brief, full}) {
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+    EXPECT_EQ(shown.find('\x07'), std::string::npos);
+  }
+}
+
 TEST(Authorize, UicSelectionSortsByUic) {
   Fixture f;
   std::string text = f.run("SHOW/BRIEF [*,*]");

@@ -74,6 +74,24 @@ TEST(ShowSystem, ProcessTable) {
             "         [ANNA]\n");
 }
 
+// Names any program or log-in record may carry reach the terminal with their control
+// characters shown, never as escape sequences (a title-setting one here).
+TEST(ShowSystem, ForeignNamesShownNotSent) {
+  Fixture f;
+  ProcInfo odd{.pid = 0x77, .name = "\x1b]0;owned\x07", .user = "e\x1bvil", .state = "LEF", .pri = 0,
+               .cpu = seconds(0), .memKB = 0, .faults = 0, .terminal = ""};
+  f.system.processes = std::vector<ProcInfo>{odd};
+  f.run("SHOW SYSTEM/FULL");
+  EXPECT_NE(f.out.Text().find("00000077 ^1B]0;owned^07  LEF"), std::string::npos) << f.out.Text();
+  EXPECT_NE(f.out.Text().find("         [E^1BVIL]\n"), std::string::npos) << f.out.Text();
+
+  f.system.sessions = {Session{.user = "m\x1b[2Jx", .terminal = "pts/\x07", .from = "\x1b]0;t\x07", .pid = 9}};
+  f.run("SHOW USERS/FULL");
+  EXPECT_NE(f.out.Text().find(" M^1B[2JX ALPHA   M^1B[2JX      00000009  pts/^07: (^1B]0;t^07)\n"), std::string::npos)
+      << f.out.Text();
+  EXPECT_EQ(f.out.Text().find_first_of("\x1b\x07"), std::string::npos);
+}
+
 TEST(ShowSystem, HeadingOnlyAndFailure) {
   Fixture f;
   f.run("SHOW SYSTEM/NOPROCESS");
