@@ -70,6 +70,17 @@ TEST_F(PipeTest, CtrlCEndsWaitingForAReader) {
   EXPECT_TRUE(opened.error().Is(ErrInterrupted)) << opened.error().Text();
 }
 
+// Opened for reading and writing, a pipe is still only written: the open waits for a
+// reader (here ended by Ctrl-C) instead of taking both ends and losing what is written.
+TEST_F(PipeTest, ReadWriteWaitsForAReaderLikeWriting) {
+  Result<std::unique_ptr<File>> opened = Error(ErrFile);
+  interruptWhile([&] {
+    opened = fs->OpenFile(fifo, OpenFlag::ReadWrite | OpenFlag::Create | OpenFlag::Truncate, 0644);
+  });
+  ASSERT_FALSE(opened);
+  EXPECT_TRUE(opened.error().Is(ErrInterrupted)) << opened.error().Text();
+}
+
 TEST_F(PipeTest, CtrlCEndsWaitingForASilentWriter) {
   auto reader = fs->OpenFile(fifo, OpenFlag::ReadOnly, 0);
   ASSERT_TRUE(reader);

@@ -280,5 +280,28 @@ TEST(FakeFiles, BehavesLikeAHost) {
   EXPECT_TRUE(fake.Stat("/d").error().Is(ErrNotExist));
 }
 
+// A held file cannot be opened in any way, under any of its names, until it is released;
+// other files open as before.
+TEST_F(FsysTest, AHeldFileCannotBeOpenedUntilReleased) {
+  fake.ids = true;
+  fake.AddFile("/c/data/out.txt", "old");
+  fake.AddFile("/c/data/other.txt", "other");
+  ASSERT_TRUE(fake.Symlink("out.txt", "/c/data/link.txt"));
+  const int hold = fsys.Hold("C:\\data\\out.txt");
+  ASSERT_GE(hold, 0);
+  for (const char* name : {"C:\\data\\out.txt", "C:\\data\\link.txt", "c:\\DATA\\..\\data\\out.txt"}) {
+    SCOPED_TRACE(name);
+    auto opened = fsys.Open(name);
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().Is(ErrLocked));
+    EXPECT_FALSE(fsys.WriteFile(name, "new", 0644));
+  }
+  EXPECT_TRUE(fsys.Open("C:\\data\\other.txt"));
+  EXPECT_EQ(fsys.Hold("C:\\data\\missing.txt"), -1);
+  fsys.Release(hold);
+  EXPECT_TRUE(fsys.Open("C:\\data\\link.txt"));
+  EXPECT_EQ(fake.Content("/c/data/out.txt"), "old");
+}
+
 }  // namespace
 }  // namespace duzevavad::hollin
