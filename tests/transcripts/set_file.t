@@ -90,3 +90,27 @@ SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=RWD  1-JAN-2020 00:00:00.00
  \SIZE\
 SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=RWD
 exit: 0
+
+=== symbolic links are passed over: the files they lead to keep their protection and dates
+platforms: linux
+file: sys/precious.txt
+| system file
+mode: 0644
+file: d/plain.txt
+| plain
+$ CREATE/SYMLINK="../sys/precious.txt" [.D]LINK.TXT
+$ SET PROTECTION=(W:RWED) [.D]*.*
+~ %SET-W-SYMLINK, ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.d\]LINK\.TXT;1 is a symbolic link, not changed
+$ WRITE SYS$OUTPUT F$FILE_ATTRIBUTES("[.SYS]PRECIOUS.TXT", "PRO"), " / ", F$FILE_ATTRIBUTES("[.D]PLAIN.TXT", "PRO")
+SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=R / SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=RWED
+$ SET FILE/ATTRIBUTES=(REVDATE=1-JAN-2020) [.D]*.*
+~ %SET-W-SYMLINK, ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.d\]LINK\.TXT;1 is a symbolic link, not changed
+$ SET PROTECTION=(O:R) [.D]LINK.TXT
+~ %SET-W-SYMLINK, ROOT:\[tmp\.korvane-t-[a-z0-9_]+\.d\]LINK\.TXT;1 is a symbolic link, not changed
+$ WRITE SYS$OUTPUT F$FILE_ATTRIBUTES("[.SYS]PRECIOUS.TXT", "PRO")
+SYSTEM=RWD, OWNER=RWD, GROUP=R, WORLD=R
+$ WRITE SYS$OUTPUT "kept its date: ", F$EXTRACT(7, 4, F$FILE_ATTRIBUTES("[.SYS]PRECIOUS.TXT", "RDT")) .NES. "2020"
+kept its date: 1
+$ WRITE SYS$OUTPUT "plain file: ", F$EXTRACT(7, 4, F$FILE_ATTRIBUTES("[.D]PLAIN.TXT", "RDT"))
+plain file: 2020
+exit: 0

@@ -38,8 +38,11 @@ std::optional<cli::Line> commandLine(Shell& sh, std::string_view text, const std
 // What a command does to one file: its host path and its details.
 using Action = std::function<duzevavad::Result<void>(const std::string& path, const hollin::FileInfo& info)>;
 
-// Runs the action on every file and directory that the line's parameters find. The
-// details are those of what a link points to, because the changes reach that too.
+// A symbolic link that SET FILE or SET PROTECTION passed over (a warning).
+constexpr uint32_t kLinkSkipped = 0x10988010;
+
+// Runs the action on every file and directory that the line's parameters find; symbolic
+// links are passed over with a warning.
 void eachFile(Shell& sh, const cli::Line& line, std::string_view facility, const Action& action) {
   if (line.params.empty()) {
     sh.report(status::kInsfprm, {"%DCL-W-INSFPRM, missing command parameters - supply all required parameters"});
@@ -61,7 +64,15 @@ void eachFile(Shell& sh, const cli::Line& line, std::string_view facility, const
       continue;
     }
     for (const spec::Found& f : *found) {
-      auto info = sh.fs.Stat(f.path);
+      // A symbolic link is left alone, and the file it leads to too: the host cannot
+      // change a link's own protection or times, and following it would change a file
+      // elsewhere (a link in a listed directory may lead to any file of the system).
+      auto info = sh.fs.Lstat(f.path);
+      if (info && (info->mode & hollin::kModeSymlink) != 0) {
+        sh.report(kLinkSkipped, {"%" + fac + "-W-SYMLINK, " + sh.mapper.FullName(f.dir, f.entry) +
+                                     " is a symbolic link, not changed"});
+        continue;
+      }
       auto done = info ? action(f.path, *info) : duzevavad::Result<void>(info.error());
       if (done) continue;
       sh.report(status::kPrivilege, {"%" + fac + "-E-WRITEERR, error modifying " + sh.mapper.FullName(f.dir, f.entry),
