@@ -57,6 +57,8 @@ PIPE
 
   PIPE a | b  b reads a's output (SYS$INPUT). a ; b  both. a && b  b if a worked. a || b  b if not.
   (a ; b) runs apart: its symbols go. < file, > file, 2> file redirect.
+  A > file takes its place when the command ends (a command that fails before
+  writing keeps the old file); a command may not read its own > file (FLK).
 
   Examples:
     PIPE DIRECTORY | SEARCH SYS$INPUT .TXT

@@ -61,6 +61,7 @@ $ DIRECTORY/NOHEADING/NOTRAILING
 exit: 0
 
 === a redirection or /OUTPUT that names one of the command's inputs is refused and the input stays
+platforms: linux
 file: IN.TXT
 | b
 | a

@@ -165,7 +165,9 @@ constexpr Topic kTopics[] = {
      "READ/PROMPT=\"Name: \" SYS$COMMAND NAME"},
     {"PIPE",
      "PIPE a | b  b reads a's output (SYS$INPUT). a ; b  both. a && b  b if a worked. a || b  b if not.\n"
-     "(a ; b) runs apart: its symbols go. < file, > file, 2> file redirect.",
+     "(a ; b) runs apart: its symbols go. < file, > file, 2> file redirect.\n"
+     "A > file takes its place when the command ends (a command that fails before\n"
+     "writing keeps the old file); a command may not read its own > file (FLK).",
      "PIPE DIRECTORY | SEARCH SYS$INPUT .TXT\n"
      "PIPE COPY A.TXT B.TXT && DELETE A.TXT;*"},
     {"PURGE", "PURGE [spec]  Deletes old versions of files. /KEEP=n keeps n.", "PURGE/KEEP=2 *.LOG"},
