@@ -107,8 +107,8 @@ $ @MAKE
 %CREATE-E-OPENOUT, error opening NOSUCH:X.TXT; as output
 -RMS-F-DEV, error in device name or inappropriate device type for operation
 ~ %CREATE-E-OPENOUT, error opening (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]X\.TXT; as output
-~ -RMS-E-PRV, open .+[/\\]NOPE[/\\]X\.TXT: (No such file or directory|Path not found\.)
-  $STATUS == "%X1001C04A"
+-RMS-E-DNF, directory not found
+  $STATUS == "%X0001C04A"
 ~ %DIRECT-E-OPENIN, error opening (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\.NOPE\]\*\.\*;\* as input
 -RMS-E-DNF, directory not found
 -SYSTEM-W-NOSUCHFILE, no such file
@@ -430,7 +430,7 @@ exit: 0
 platforms: linux
 $ CREATE ROOT:[dev]full.
 $ a line
-%CREATE-E-OPENOUT, error opening ROOT:[dev]full.; as output
+%CREATE-E-WRITEERR, error writing ROOT:[dev]full.;1
 -RMS-E-PRV, write /dev/full: No space left on device
 exit: 2
 

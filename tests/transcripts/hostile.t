@@ -36,7 +36,7 @@ $= OPEN/WRITE X a.txt\x00.new
 -RMS-E-PRV, open {{TMP}}/a.txt^00.new: a file name cannot hold a NUL character
 $= COPY A.TXT a.txt\x00.new
 ~ %COPY-E-OPENOUT, error opening ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\^\.txt\^00\.new;1 as output
--RMS-E-PRV, rename {{TMP}}/a.txt^00.new: a file name cannot hold a NUL character
+-RMS-E-PRV, open {{TMP}}/a.txt^00.new: a file name cannot hold a NUL character
 $ TYPE *.*
  
 ~ ROOT:\[tmp\.korvane-t-[a-z0-9_]+\]a\.txt;1

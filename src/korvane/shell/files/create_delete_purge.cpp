@@ -9,6 +9,7 @@
 #include "duzevavad/base/format.h"
 #include "duzevavad/hollin/files.h"
 #include "korvane/shell/commands.h"
+#include "korvane/shell/files/staged.h"
 
 namespace korvane::shell {
 namespace {
@@ -299,12 +300,25 @@ void cmdCreate(Shell& sh, const cli::Line* line, std::string_view) {
       data += '\n';
     }
   }
-  const bool existed = sh.fs.Lstat(*path).has_value();
-  if (auto written = sh.fs.WriteFile(*path, data, 0644); !written) {
-    // A file this command made and could not fill is removed rather than left looking
-    // complete; an existing file was already emptied by then and stays as it is.
-    if (!existed) (void)sh.fs.Remove(*path);
-    sh.report(status::kPrivilege, {openOut, "-RMS-E-PRV, " + written.error().Text()});
+  // The new contents go beside the file and take its place only when complete: a write
+  // that fails (a full disk) leaves an existing file whole and makes no partial one.
+  auto staged = Staged::Open(sh, *path, 0644);
+  if (!staged) {
+    if (staged.error().Is(hollin::ErrNotExist)) {
+      sh.report(status::kDirNotFound, {openOut, "-RMS-E-DNF, directory not found"});
+    } else {
+      sh.report(status::kPrivilege, {openOut, "-RMS-E-PRV, " + staged.error().Text()});
+    }
+    return;
+  }
+  if (auto written = (*staged)->Write(data); !written) {
+    (*staged)->Abandon();
+    sh.report(status::kPrivilege, {"%CREATE-E-WRITEERR, error writing " + sh.mapper.PathName(*path),
+                                   "-RMS-E-PRV, " + written.error().Text()});
+    return;
+  }
+  if (auto done = (*staged)->Commit(); !done) {
+    sh.report(status::kPrivilege, {openOut, "-RMS-E-PRV, " + done.error().Text()});
     return;
   }
   if (!applyProtection(sh, protection, *path, openOut)) return;

@@ -31,6 +31,12 @@ std::optional<std::string> linkedFile(Shell& sh, std::string path) {
 }
 
 Result<std::unique_ptr<Staged>> Staged::Open(Shell& sh, const std::string& target, hollin::FileMode perm) {
+  // A name the host cannot take is refused as opening it would be, before a file is made
+  // beside it under another name.
+  if (target.find('\0') != std::string::npos) {
+    auto refused = sh.fs.OpenFile(target, hollin::OpenFlag::WriteOnly, 0);
+    if (!refused) return refused.error();
+  }
   auto real = linkedFile(sh, target);
   auto staged = std::unique_ptr<Staged>(new Staged(sh, real ? *real : target));
   auto link = sh.fs.Lstat(staged->target_);

@@ -70,7 +70,7 @@ TEST(Create, FullDiskRemovesANewFileAndReports) {
   Fixture f({"a line that does not fit"}, 5);
   f.run("CREATE NEW.TXT;");
   EXPECT_EQ(f.err.Text(),
-            "%CREATE-E-OPENOUT, error opening ROOT:[home.bob.work]NEW.TXT; as output\n"
+            "%CREATE-E-WRITEERR, error writing ROOT:[home.bob.work]NEW.TXT;1\n"
             "-RMS-E-PRV, write /home/bob/work/NEW.TXT: no space left on device\n");
   EXPECT_EQ(f.sh->status, 0x1001C04Au);
   EXPECT_FALSE(f.exists(at("NEW.TXT")));
@@ -81,7 +81,10 @@ TEST(Create, FullDiskLeavesAnExistingFileInPlace) {
   f.files.AddFile(at("old.txt"), "old\n");
   f.run("CREATE OLD.TXT");
   EXPECT_EQ(f.sh->status, 0x1001C04Au);
-  EXPECT_TRUE(f.exists(at("old.txt")));
+  EXPECT_EQ(f.files.Content(at("old.txt")), "old\n");  // whole: the new text went beside it
+  auto left = f.files.ReadDir("/home/bob/work");
+  ASSERT_TRUE(left);
+  EXPECT_EQ(left->size(), 1u);
 }
 
 TEST(Create, DirectoryFailures) {
