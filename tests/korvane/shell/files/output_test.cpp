@@ -63,5 +63,28 @@ TEST(Output, AWrittenFileKeepsThePermissionOfTheOneItReplaces) {
   EXPECT_EQ(info->mode & hollin::kModePerm, 0640u);
 }
 
+// MIME EXTRACT at the terminal asks before it replaces a file: no keeps the file, yes
+// replaces it.
+TEST(Output, ExtractAsksBeforeReplacingAFile) {
+  struct Case {
+    std::string answer, content;
+  };
+  const Case cases[] = {{"", "old\n"}, {"N", "old\n"}, {"Y", "note\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    testing::FakePlatform base;
+    duzevavad::StringWriter out, err;
+    testing::ScriptReader in{{"OPEN MSG.TXT", "EXTRACT KEEP.TXT", c.answer, "EXIT"}};
+    Shell sh(out, err, in, base.platform());
+    sh.Interactive = true;
+    base.files.AddFile("/home/bob/work/MSG.TXT", "Subject: x\n\nnote\n");
+    base.files.AddFile("/home/bob/work/KEEP.TXT", "old\n");
+    mimeUtility(sh);
+    EXPECT_EQ(in.prompts,
+              (std::vector<std::string>{"MIME> ", "MIME> ", "ROOT:[home.bob.work]KEEP.TXT exists, replace? [N]: ", "MIME> "}));
+    EXPECT_EQ(base.files.Content("/home/bob/work/KEEP.TXT"), c.content);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::shell
