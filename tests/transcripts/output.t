@@ -126,3 +126,11 @@ $ SHOW SYSTEM/OUTPUT=PROCS
 $ SEARCH PROCS.LIS "Uptime"
 ~ .* Uptime .*
 exit: 0
+
+=== a listing redirected to a file does not show that file while it is being written
+file: IN.TXT
+| data
+$ PIPE DIRECTORY/NOHEADING/NOTRAILING > LIST.TXT
+$ TYPE LIST.TXT
+~ .*\]IN\.TXT;1
+exit: 0

@@ -78,7 +78,15 @@ Result<FileInfo> Fsys::Lstat(std::string_view path) {
 
 Result<std::vector<DirEntry>> Fsys::ReadDir(std::string_view path) {
   if (auto e = nulIn("open", path)) return *e;
-  return f_.ReadDir(name_(path));
+  const std::string p = name_(path);
+  auto entries = f_.ReadDir(p);
+  if (!entries || held_.empty()) return entries;
+  const std::string dir = CleanSlashPath(p);
+  std::erase_if(*entries, [&](const DirEntry& e) {
+    const std::string full = CleanSlashPath(dir + "/" + e.Name());
+    return std::any_of(held_.begin(), held_.end(), [&](const Held& h) { return h.temp == full; });
+  });
+  return entries;
 }
 
 Result<void> Fsys::Remove(std::string_view path) {
@@ -153,12 +161,11 @@ void Fsys::UnmarkPartial(int mark) {
   if (auto* m = dynamic_cast<PartialMarker*>(&f_); m != nullptr && mark >= 0) m->UnmarkPartial(mark);
 }
 
-int Fsys::Hold(std::string_view path) {
-  if (nulIn("open", path)) return -1;
+int Fsys::Hold(std::string_view path, std::string_view temp) {
+  if (nulIn("open", path) || nulIn("open", temp)) return -1;
   std::string p = name_(path);
   auto info = f_.Stat(p);
-  if (!info) return -1;
-  held_.push_back(Held{nextHold_, info->id, CleanSlashPath(p)});
+  held_.push_back(Held{nextHold_, info ? info->id : std::nullopt, CleanSlashPath(p), CleanSlashPath(name_(temp))});
   return nextHold_++;
 }
 

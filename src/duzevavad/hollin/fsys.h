@@ -69,11 +69,12 @@ class Fsys {
   int MarkPartial(std::string_view path);
   void UnmarkPartial(int mark);
 
-  // Holds an existing file as the output of a command that is running: until Release,
-  // opening it in any way fails with ErrLocked ("open path: file is the output of a
-  // running command"), so that a command cannot read the file its output will replace. A
-  // hold to give back; -1 when the file cannot be read (it is then not held).
-  int Hold(std::string_view path);
+  // Holds a file as the output of a command that is running, written meanwhile as temp
+  // beside it: until Release, opening the file in any way fails with ErrLocked ("open
+  // path: file is the output of a running command"), so that a command cannot read the
+  // file its output will replace, and ReadDir leaves temp out, so that the command does
+  // not see its own output half made. A hold to give back; -1 for a name holding a NUL.
+  int Hold(std::string_view path, std::string_view temp);
   void Release(int hold);
 
   // True when both paths name one existing file: by the host's identity when both
@@ -89,11 +90,13 @@ class Fsys {
 
   Files& f_;
   NameHook name_;
-  // Held files: their identity when the host gives one, else the cleaned slash path.
+  // Held files: their identity when the host gives one (and the file exists), the cleaned
+  // slash path, and the cleaned slash path of the file written beside it.
   struct Held {
     int hold;
     std::optional<FileId> id;
     std::string path;
+    std::string temp;
   };
   std::vector<Held> held_;
   int nextHold_ = 0;

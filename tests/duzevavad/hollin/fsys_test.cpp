@@ -281,13 +281,14 @@ TEST(FakeFiles, BehavesLikeAHost) {
 }
 
 // A held file cannot be opened in any way, under any of its names, until it is released;
-// other files open as before.
+// other files open as before, and the file written beside it is not listed meanwhile.
 TEST_F(FsysTest, AHeldFileCannotBeOpenedUntilReleased) {
   fake.ids = true;
   fake.AddFile("/c/data/out.txt", "old");
   fake.AddFile("/c/data/other.txt", "other");
   ASSERT_TRUE(fake.Symlink("out.txt", "/c/data/link.txt"));
-  const int hold = fsys.Hold("C:\\data\\out.txt");
+  fake.AddFile("/c/data/.out.txt.part", "half");
+  const int hold = fsys.Hold("C:\\data\\out.txt", "C:\\data\\.out.txt.part");
   ASSERT_GE(hold, 0);
   for (const char* name : {"C:\\data\\out.txt", "C:\\data\\link.txt", "c:\\DATA\\..\\data\\out.txt"}) {
     SCOPED_TRACE(name);
@@ -297,9 +298,13 @@ TEST_F(FsysTest, AHeldFileCannotBeOpenedUntilReleased) {
     EXPECT_FALSE(fsys.WriteFile(name, "new", 0644));
   }
   EXPECT_TRUE(fsys.Open("C:\\data\\other.txt"));
-  EXPECT_EQ(fsys.Hold("C:\\data\\missing.txt"), -1);
+  // The file written beside it is left out of listings.
+  auto listed = fsys.ReadDir("C:\\data");
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(listed->size(), 3u);
   fsys.Release(hold);
   EXPECT_TRUE(fsys.Open("C:\\data\\link.txt"));
+  EXPECT_EQ(fsys.ReadDir("C:\\data")->size(), 4u);
   EXPECT_EQ(fake.Content("/c/data/out.txt"), "old");
 }
 

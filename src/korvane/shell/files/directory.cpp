@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,21 +32,34 @@ struct DirOptions {
   int columns = 4;
 };
 
-// /COLUMNS=n as a decimal integer clamped to 1..8; 4 when missing or not a number.
-int columnCount(const cli::Qual* q) {
-  if (q == nullptr || q->neg) return 4;
-  std::string_view v = q->value;
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
+// /COLUMNS=n as a decimal integer (a sign allowed) clamped to 1..8; 4 when missing.
+// Nothing for a value that is no number (/COLUMNS=ABC): it is refused, not guessed.
+std::optional<int> columnCount(const cli::Qual* q) {
+  if (q == nullptr || q->neg || trim(q->value).empty()) return 4;
+  std::string_view v = trim(q->value);
+  const bool negative = v.starts_with('-');
+  if (negative || v.starts_with('+')) v.remove_prefix(1);
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   long n = 0;
-  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (v.empty() || ec != std::errc() || end != v.data() + v.size()) return 4;
-  return static_cast<int>(std::clamp<long>(n, 1, 8));
+  if (std::from_chars(v.data(), v.data() + v.size(), n).ec != std::errc()) n = 8;
+  return negative ? 1 : static_cast<int>(std::clamp<long>(n, 1, 8));
 }
 
-DirOptions options(const cli::Line& line) {
+// The options of a command line; nothing (reported) when a qualifier's value is not one
+// it takes: /COLUMNS=ABC (IVVALUE), /SIZE=FOO (IVKEYW).
+std::optional<DirOptions> options(Shell& sh, const cli::Line& line) {
   DirOptions o;
   o.full = line.Has("FULL");
-  bool sizeAll = line.Has("SIZE") && cli::Upper(line.Find("SIZE")->value) == "ALL";
+  bool sizeAll = false;
+  if (const cli::Qual* size = line.Find("SIZE"); size != nullptr && !size->neg && !trim(size->value).empty()) {
+    const std::string word = cli::Upper(trim(size->value));
+    const cli::MatchResult m = cli::Match(word, {"ALL", "USED"});
+    if (!m.found) {
+      sh.report(status::kIvqual, {"%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling", tokenLine(word)});
+      return std::nullopt;
+    }
+    sizeAll = m.name == "ALL";
+  }
   o.size = line.Has("SIZE") || o.full;
   o.sizeAll = sizeAll || o.full;
   o.date = line.Has("DATE");
@@ -56,7 +70,14 @@ DirOptions options(const cli::Line& line) {
   o.nohead = heading != nullptr && heading->neg;
   const cli::Qual* trailing = line.Find("TRAILING");
   o.notrail = trailing != nullptr && trailing->neg;
-  o.columns = columnCount(line.Find("COLUMNS"));
+  const cli::Qual* columns = line.Find("COLUMNS");
+  std::optional<int> count = columnCount(columns);
+  if (!count) {
+    sh.report(status::kIvqual,
+              {"%DCL-W-IVVALUE, invalid value syntax - check use of special characters", tokenLine(columns->value)});
+    return std::nullopt;
+  }
+  o.columns = *count;
   return o;
 }
 
@@ -256,7 +277,9 @@ spec::Mapper stoppableMapper(Shell& sh) {
 }
 
 void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
-  const DirOptions o = options(*line);
+  const std::optional<DirOptions> chosen = options(sh, *line);
+  if (!chosen) return;
+  const DirOptions& o = *chosen;
   static const std::vector<std::string> kAll = {"*.*;*"};
   const std::vector<std::string>& params = line->params.empty() ? kAll : line->params;
   auto parsed = specs(params);
@@ -285,9 +308,6 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view) {
     auto found = walker.FindEach(
         s,
         [&](const std::string& dir, std::vector<spec::Found>& some) {
-          // The listing's own output file, still being written beside its target, is
-          // not listed.
-          std::erase_if(some, [&](const spec::Found& f) { return output.writing(f.path); });
           if (!some.empty()) lister.group(dir, some.data(), some.data() + some.size());
         },
         &unlisted);

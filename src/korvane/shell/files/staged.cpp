@@ -156,7 +156,7 @@ Error Staged::withName(const Error& err, const std::string& tempName, const std:
 
 StagedFile::StagedFile(Shell& sh, std::unique_ptr<Staged> staged)
     : sh_(sh), staged_(std::move(staged)), existed_(staged_->existed()) {
-  if (!staged_->replaced().empty()) hold_ = sh_.fs.Hold(staged_->replaced());
+  if (!staged_->temp().empty()) hold_ = sh_.fs.Hold(staged_->replaced(), staged_->temp());
 }
 
 Result<void> StagedFile::Close() {

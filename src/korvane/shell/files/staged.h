@@ -90,7 +90,7 @@ class Staged final : public duzevavad::Writer {
 // A command's output file as an open File: the bytes go to a Staged writer, and Close
 // puts the file in place, unless a write failed or Discard came first (the old file then
 // stays). While it is open, the file it replaces is held (Fsys::Hold): the command
-// cannot open it as an input.
+// cannot open it as an input, and its listings do not show the file written beside it.
 class StagedFile final : public duzevavad::hollin::File {
  public:
   StagedFile(Shell& sh, std::unique_ptr<Staged> staged);
@@ -106,8 +106,6 @@ class StagedFile final : public duzevavad::hollin::File {
   void Discard();
   // Bytes written so far.
   int64_t written() const { return written_; }
-  // True when path is the temporary file this file is written to.
-  bool writes(const std::string& path) const { return staged_ && !staged_->temp().empty() && staged_->temp() == path; }
   bool existed() const { return existed_; }
 
  private:
@@ -139,9 +137,6 @@ class OutputFile final : public duzevavad::Writer {
   // target that existed: then the old file stays whole. The error of finishing the
   // write (the old file then stays too).
   duzevavad::Result<void> Finish(bool failed, bool interrupted);
-
-  // True when path is the temporary file the output is written to.
-  bool writes(const std::string& path) const { return staged_ != nullptr && staged_->writes(path); }
 
  private:
   std::unique_ptr<duzevavad::hollin::FileWriter> file_;
@@ -178,10 +173,6 @@ class CommandOutput {
   // when it cannot be opened (reported).
   bool open(const cli::Line& line, std::string_view defaultType, std::span<const std::string> inputs = {},
             std::string_view name = {});
-
-  // True when path is the temporary file the output is written to (a listing leaves
-  // it out).
-  bool writing(const std::string& path) const { return file_ && file_->writes(path); }
 
  private:
   Shell& sh_;
