@@ -291,7 +291,7 @@ Client attributes:  None
 Total of 3 files, 1KB/24KB
 exit: 0
 
-=== /COLUMNS clamps its value; one column pads the names to 19
+=== /COLUMNS clamps its value and refuses one that is no number; one column pads the names to 19
 file: a.txt
 | a
 file: b.txt
@@ -323,13 +323,17 @@ c.txt;1
 
 Total of 3 files.
 $ DIRECTORY/COLUMNS=xyz
-
-~ Directory (ROOT|Z):\[tmp\.korvane-t-[a-z0-9_]+\]
-
-a.txt;1             b.txt;1             c.txt;1             
-
-Total of 3 files.
-exit: 0
+%DCL-W-IVVALUE, invalid value syntax - check use of special characters
+ \xyz\
+$ DIRECTORY/SIZE=FOO
+%DCL-W-IVKEYW, unrecognized keyword - check validity and spelling
+ \FOO\
+$ SHOW SYMBOL $STATUS
+  $STATUS == "%X00038240"
+$ DIRECTORY *.TXT;X
+%DIRECT-E-OPENIN, error opening *.TXT;X as input
+-RMS-F-SYN, file specification syntax error
+exit: 1
 
 === /NOHEADING shows full specifications; /NOTRAILING drops the trailers
 file: a.txt

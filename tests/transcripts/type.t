@@ -117,7 +117,7 @@ $ TYPE/NOTAIL/HEAD=1 FIVE.TXT
 1
 exit: 0
 
-=== a count that is not a number is 10; one too large for any file shows everything
+=== a count that is not a number is refused and nothing shown; one too large for any file shows everything
 file: TWELVE.TXT
 | l1
 | l2
@@ -132,6 +132,14 @@ file: TWELVE.TXT
 | l11
 | l12
 $ TYPE/HEAD=abc TWELVE.TXT
+%DCL-W-IVVALUE, invalid value syntax - check use of special characters
+ \abc\
+$ TYPE/TAIL=X TWELVE.TXT
+%DCL-W-IVVALUE, invalid value syntax - check use of special characters
+ \X\
+$ SHOW SYMBOL $STATUS
+  $STATUS == "%X00038240"
+$ TYPE/HEAD TWELVE.TXT
 l1
 l2
 l3

@@ -114,6 +114,16 @@ Result<std::string_view> parseBrackets(std::string_view text, Spec& s) {
   return text;
 }
 
+// version -> "" | ( "-" | "+" ) digits | pattern of digits, "*" and "%"
+bool validVersion(std::string_view v) {
+  if (v.starts_with('-') || v.starts_with('+')) {
+    v.remove_prefix(1);
+    if (v.empty()) return false;
+    return v.find_first_not_of("0123456789") == npos;
+  }
+  return v.find_first_not_of("0123456789*%") == npos;
+}
+
 }  // namespace
 
 // spec -> [ device ":" ] [ "[" directory "]" | "<" directory ">" ] name [ "." type ] [ ";" version ]
@@ -148,6 +158,8 @@ Result<Spec> Parse(std::string_view text) {
   if (size_t semi = findPlain(text, ';'); semi != npos) {
     s.hasVersion = true;
     s.version = text.substr(semi + 1);
+    // A version of letters (A.TXT;X) names no file: refused, not searched for.
+    if (!validVersion(s.version)) return Wrap(ErrInvalidSpec, "invalid file version");
     text = text.substr(0, semi);
   }
 

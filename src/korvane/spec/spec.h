@@ -33,7 +33,8 @@ struct Spec {
   bool hasName = false;  // the name as typed was not empty
   std::string type;  // "." and the unescaped type (".TXT"); "." alone after a bare dot; empty without a dot
   bool hasType = false;  // a dot separated a type
-  std::string version;  // everything after the semicolon, as typed (neither unescaped nor checked)
+  std::string version;  // everything after the semicolon, as typed (not unescaped): empty, a number
+                        // with an optional sign, or digits, "*" and "%"; Parse refuses anything else
   bool hasVersion = false;  // a semicolon was present
   // The pattern forms of name, type and dir, read by WildPattern: unescaped as well, but a
   // "*", "%" or "^" that was typed with an escape keeps a caret in front, so that it

@@ -549,7 +549,7 @@ TEST(Mapper, WithoutVersionsOnlyVersionOneNamesAFile) {
   constexpr Case kCases[] = {
       {"OUT.TMP", 1},    {"OUT.TMP;", 1},   {"OUT.TMP;0", 1},  {"OUT.TMP;1", 1},   {"OUT.TMP;*", 1},
       {"OUT.TMP;%", 1},  {"OUT.TMP;-0", 1}, {"*.*;1", 2},      {"OUT.TMP;2", 0},   {"OUT.TMP;-1", 0},
-      {"OUT.TMP;2*", 0}, {"OUT.TMP;x", 0},  {"SUB.DIR;2", 0},  {"SUB.DIR;1", 1},
+      {"OUT.TMP;2*", 0}, {"SUB.DIR;2", 0},  {"SUB.DIR;1", 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.spec);
@@ -589,7 +589,6 @@ TEST(Mapper, Versions) {
       {"a.txt;-3", {}},
       {"a.txt;2", {f("a.txt;2", "a.txt", 2)}},
       {"a.txt;+1", {f("a.txt", "a.txt", 1)}},
-      {"a.txt;x", {}},
       {"a.txt;99999999999", {}},
       {"n.txt;*", {f("n.txt;2", "n.txt", 2), f("N.TXT;2", "N.TXT", 2)}},
       {"n.txt", {f("n.txt;2", "n.txt", 2)}},

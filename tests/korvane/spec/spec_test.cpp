@@ -117,7 +117,6 @@ TEST(Parse, Fields) {
       {".profile", nameType("", ".profile")},
       {"MY^_FILE.TXT;", withVersion(nameType("MY FILE", ".TXT"), "")},
       {"a^;b.c;2", withVersion(nameType("a;b", ".c"), "2")},
-      {"x.y;^1;2", withVersion(nameType("x", ".y"), "^1;2")},
       {"FOO:BAR:BAZ", withDevice(nameType("BAR:BAZ", ""), "FOO")},
       {"A^:B", nameType("A:B", "")},
       {"[FOO]BAR:BAZ", withDir(nameType("BAR:BAZ", ""), {"FOO"})},
@@ -169,6 +168,12 @@ TEST(Parse, Errors) {
       {"FOO]", kPlain},
       {"[A]]", kPlain},
       {"FOO[BAR]", kPlain},
+      {"*.TXT;X", "invalid file specification: invalid file version"},
+      {"A.TXT;1X", "invalid file specification: invalid file version"},
+      {"A.TXT;-", "invalid file specification: invalid file version"},
+      {"A.TXT;-*", "invalid file specification: invalid file version"},
+      {"A.TXT; 1", "invalid file specification: invalid file version"},
+      {"x.y;^1;2", "invalid file specification: invalid file version"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.in);

@@ -435,14 +435,15 @@ class TypeFile {
 };
 
 // The count of /HEAD or /TAIL: the value read as a decimal integer (a sign allowed), 10
-// when it is missing or not a number, the largest count when it is too large to hold.
-// A negative count cannot select any lines: it is refused (nothing set, false).
+// when it is missing, the largest count when it is too large to hold. A value that is no
+// number (/HEAD=ABC) or a negative count selects no lines: it is refused (false).
 bool lineCount(const cli::Qual& q, int64_t& count) {
   count = 10;
   std::string_view v = trim(q.value);
+  if (v.empty()) return true;
   const bool negative = v.starts_with('-');
   if (negative || v.starts_with('+')) v.remove_prefix(1);
-  if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos) return true;
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string_view::npos) return false;
   const bool zero = v.find_first_not_of('0') == std::string_view::npos;
   if (negative && !zero) return false;
   if (std::from_chars(v.data(), v.data() + v.size(), count).ec == std::errc::result_out_of_range) {
