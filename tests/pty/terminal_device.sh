@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The terminal's device name, as korvane's own SYS$OUTPUT translates (_TTA0:), and the
-# terminal's logical names open the real terminal for reading and writing: a procedure
-# run on a pseudo-terminal writes a line to it and reads a typed line back.
+# The terminal's device name, as korvane's own SYS$OUTPUT translates (_TTA0:), opens the
+# real terminal for reading and writing: a procedure run on a pseudo-terminal writes a
+# line to it and reads a typed line back. A channel on SYS$OUTPUT writes the session's
+# output, which is that terminal here.
 # Usage: terminal_device.sh KORVANE
 set -euo pipefail
 korvane=$1

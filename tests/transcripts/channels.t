@@ -308,3 +308,22 @@ $ CLOSE N
 $ DIRECTORY
 %DIRECT-W-NOFILES, no files found
 exit: 1
+
+=== a channel written on SYS$OUTPUT or SYS$ERROR writes the session's own streams, also inside a PIPE
+file: IN.TXT
+| apple
+$ OPEN/WRITE O SYS$OUTPUT
+$ WRITE O "to the output"
+to the output
+$ WRITE SYS$OUTPUT "in order"
+in order
+$ SEARCH IN.TXT apple /OUTPUT=O
+apple
+$ CLOSE O
+$ PIPE (OPEN/WRITE O SYS$OUTPUT: ; WRITE O "through the pipe" ; CLOSE O) | SEARCH SYS$PIPE pipe
+through the pipe
+$ OPEN/WRITE E SYS$ERROR
+$ WRITE E "to the errors"
+$ CLOSE E
+to the errors
+exit: 0

@@ -66,6 +66,12 @@ struct Channel {
   std::string w;  // written and not yet flushed
   std::string path;  // the host path
   int64_t recordAt = -1;      // where the record just read starts; -1: none
+  // A channel opened for writing on SYS$OUTPUT or SYS$ERROR has no file: its lines go
+  // to the shell's stream of that name as it is when they are flushed (a PIPE's output,
+  // a log), where the process's terminal may be nowhere.
+  Shell* shell = nullptr;
+  bool toError = false;
+  bool stream = false;  // path is the stream's name
   size_t recordLength = 0;    // its length without the line end
 
   Channel(std::unique_ptr<hollin::File> file, bool read, bool write, std::string hostPath)
@@ -86,6 +92,11 @@ struct Channel {
     w.clear();
     if (unterminated) pending.insert(pending.begin(), '\n');
     unterminated = false;
+    if (shell != nullptr) {
+      Writer* to = toError ? shell->Err : shell->Out;
+      if (auto w = to->Write(pending); !w) return w;
+      return to->Flush();
+    }
     if (!r) return put(pending);
     // Lines go after the last record; then the reading goes on from where it stood. A
     // pipe or a device has no places: it is written where it is.
@@ -116,7 +127,8 @@ struct Channel {
   Result<void> write(std::string_view line) {
     w.append(line);
     w += '\n';
-    if (w.size() >= kBuffer) return flush();
+    // A stream's lines go at once, in order with what else the session writes there.
+    if (w.size() >= kBuffer || shell != nullptr) return flush();
     return {};
   }
 
@@ -131,11 +143,13 @@ struct Channel {
 
   // Flushes and closes the file; the first error of the two.
   Result<void> close() {
-    if (!f) return {};
+    if (!f && shell == nullptr) return {};
     auto flushed = flush();
+    shell = nullptr;
     r.reset();
     source.reset();
-    auto closed = f->Close();
+    Result<void> closed;
+    if (f) closed = f->Close();
     f.reset();
     if (!flushed) return flushed;
     return closed;
@@ -163,8 +177,8 @@ void insufficient(Shell& sh) {
 
 // A failed write of buffered lines to the channel's file.
 void writeFailed(Shell& sh, const Channel& ch, const Error& err) {
-  sh.report(status::kPrivilege,
-            {"%DCL-E-WRITEERR, error writing " + sh.mapper.PathName(ch.path), "-RMS-E-PRV, " + err.Text()});
+  const std::string shown = ch.stream ? ch.path : sh.mapper.PathName(ch.path);
+  sh.report(status::kPrivilege, {"%DCL-E-WRITEERR, error writing " + shown, "-RMS-E-PRV, " + err.Text()});
 }
 
 // The key of a channel: upper-cased, one trailing colon removed.
@@ -330,9 +344,24 @@ std::unique_ptr<duzevavad::Writer> channelWriter(Shell& sh, std::string_view nam
     Shell& sh_;
     std::string name_;
   };
+  // Passes text to a stream of the shell as it was when the output began (a channel on
+  // SYS$OUTPUT names the output the command would have had).
+  class ToStream final : public duzevavad::Writer {
+   public:
+    explicit ToStream(Writer& to) : to_(to) {}
+    Result<void> Write(std::string_view text) override { return to_.Write(text); }
+    Result<void> Flush() override { return to_.Flush(); }
+
+   private:
+    Writer& to_;
+  };
   std::string key = channelName(name);
   auto it = sh.files.find(key);
   if (it == sh.files.end() || !it->second->writer) return nullptr;
+  if (it->second->shell != nullptr) {
+    if (auto flushed = it->second->flush(); !flushed) return nullptr;
+    return std::make_unique<ToStream>(it->second->toError ? *sh.Err : *sh.Out);
+  }
   return std::make_unique<ToChannel>(sh, std::move(key));
 }
 
@@ -342,6 +371,10 @@ void Shell::CloseAll() {
 }
 
 namespace {
+
+// True for SYS$OUTPUT and SYS$ERROR, in any case, with or without one trailing ":".
+bool outputName(std::string_view text) { return channelName(text) == "SYS$OUTPUT"; }
+bool errorName(std::string_view text) { return channelName(text) == "SYS$ERROR"; }
 
 // True when the file at path has bytes and its last one is not a line feed.
 bool endsUnterminated(Shell& sh, const std::string& path) {
@@ -366,7 +399,18 @@ void runOpen(Shell& sh, const cli::Line* line) {
   const bool writes = write || append;
   const std::string as = writes ? " as output" : " as input";
   const std::string facility = writes ? "%DCL-E-OPENOUT, error opening " : "%DCL-E-OPENIN, error opening ";
-  // The terminal's names open the terminal itself.
+  // SYS$OUTPUT and SYS$ERROR written alone are the shell's own streams.
+  if (writes && !read && (outputName(p[1]) || errorName(p[1]))) {
+    closeChannel(sh, name);
+    auto ch = std::unique_ptr<Channel, ChannelDeleter>(new Channel(nullptr, false, true, cli::Upper(trim(p[1]))));
+    ch->shell = &sh;
+    ch->stream = true;
+    ch->toError = errorName(p[1]);
+    sh.files[name] = std::move(ch);
+    sh.status = status::kNormal;
+    return;
+  }
+  // The other names of the terminal open the terminal itself.
   auto parsed = spec::Parse(terminal(p[1]) ? std::string_view("_TTA0:") : std::string_view(p[1]));
   if (!parsed) {
     sh.report(status::kSyntax, {facility + p[1] + as, "-RMS-F-SYN, file specification syntax error"});
