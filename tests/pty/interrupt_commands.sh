@@ -133,9 +133,9 @@ finish SORT
 [[ -z $(find . -maxdepth 1 -name '.*korvane*') ]] || fail "SORT: a partial file was left: $(ls -a)"
 
 # --- At a terminal (a tmux pane), where Ctrl-C is typed: the prompt after ^C starts on a
-# line of its own (the terminal echoed ^C where the cursor stood), and VI stops reading a
-# file without end (the zero device) before its screen opens. Runs when tmux is at hand
-# (KORVANE_TMUX names it).
+# line of its own (the terminal echoed ^C where the cursor stood), VI stops reading a file
+# without end (the zero device) before its screen opens, and QUENDRIX does not start on
+# one. Runs when tmux is at hand (KORVANE_TMUX names it).
 tmux_bin=${KORVANE_TMUX:-tmux}
 if ! command -v "$tmux_bin" >/dev/null; then
   [[ $failed == 0 ]] || exit 1
@@ -178,6 +178,11 @@ tm send-keys -t ic C-c
 poll "VI stops reading the zero device at ^C" prompt_alone
 type_line 'WRITE SYS$OUTPUT "vi: ", $STATUS'
 poll "VI ends with the abort status" shows 'vi: %X0000002C'
+# The menu editor reads its file with the terminal raw already (Ctrl-C is then a key
+# that nothing reads yet): a device is refused before its screen opens.
+type_line 'QUENDRIX ROOT:[dev]zero.'
+poll "QUENDRIX refuses the zero device" shows '-RMS-E-PRV, a device or a pipe is not a file to edit'
+poll "the prompt comes back after QUENDRIX" prompt_alone
 
 [[ $failed == 0 ]] || exit 1
 echo "interrupt_commands: every command stopped at the interrupt"

@@ -52,6 +52,16 @@ void Shell::quendrix(std::string_view name) {
                                       "-RMS-F-DEV, error in device name or inappropriate device type for operation"});
     }
     file = *path;
+    // The editor reads its file whole with the terminal already raw, where Ctrl-C is a
+    // key that nothing reads yet: a device or a pipe, which may never end (the zero
+    // device), is refused before the screen opens.
+    namespace hollin = duzevavad::hollin;
+    constexpr hollin::FileMode kNoFile =
+        hollin::kModeDevice | hollin::kModeCharDevice | hollin::kModeNamedPipe | hollin::kModeSocket;
+    if (auto info = fs.Stat(file); info && (info->mode & kNoFile) != 0) {
+      return report(status::kPrivilege, {"%QUENDRIX-E-OPENIN, error opening " + fullSpec(*s),
+                                         "-RMS-E-PRV, a device or a pipe is not a file to edit"});
+    }
   }
   const bool windows = mapper.windows;
   quendrix::host::EditFiles files(fs.files());
