@@ -152,7 +152,9 @@ constexpr Topic kTopics[] = {
      "OPEN name file  Opens a file for READ and WRITE. /READ, /WRITE, /APPEND.\n"
      "/ERROR=label goes to the label in a procedure when opening fails,\n"
      "without a message. NL: (NLA0:) swallows lines; TT: (_TTA0:) is the\n"
-     "terminal. /OUTPUT=name of another command adds to a channel opened /WRITE.",
+     "terminal; SYS$OUTPUT written is the session's output. /OUTPUT=name of\n"
+     "another command adds to a channel opened /WRITE. WRITE/UPDATE replaces the\n"
+     "line just read (same length) of a file opened /READ/WRITE.",
      "OPEN/READ IN DATA.TXT\n"
      "OPEN/WRITE/ERROR=NO_OUT OUT REPORT.TXT"},
     {"READ",
