@@ -15,7 +15,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 (cd "$build" && ctest --output-on-failure -j2)
 
 echo "== Fuzzing"
-bash "$root/tools/fuzz.sh" "${KORVANE_FUZZ_SECONDS:-20}"
+bash "$root/tools/fuzz.sh" "${KORVANE_FUZZ_SECONDS:-30}"
 
 echo "== Windows, under Wine"
 bash "$root/tools/test-windows.sh"
