@@ -161,10 +161,6 @@ void cmdDirectory(Shell& sh, const cli::Line* line, std::string_view rest);
 // interrupt flag is set, every directory it reads fails with hollin::ErrInterrupted. The
 // command checks the flag before it reports what the walk found or missed.
 spec::Mapper stoppableMapper(Shell& sh);
-// A copy of the shell's mapper whose walks through directories stop at Ctrl-C: once the
-// interrupt flag is set, every directory it reads fails with hollin::ErrInterrupted. The
-// command checks the flag before it reports what the walk found or missed.
-spec::Mapper stoppableMapper(Shell& sh);
 
 // files/create_delete_purge.cpp
 void cmdCreate(Shell& sh, const cli::Line* line, std::string_view rest);

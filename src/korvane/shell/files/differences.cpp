@@ -568,8 +568,7 @@ void cmdDifferences(Shell& sh, const cli::Line* line, std::string_view) {
   for (size_t at = 0; written && at < listing.size();) {
     if (sh.interrupted.load()) break;
     // Whole lines: a listing stopped by Ctrl-C ends at a line end.
-    size_t end = listing.rfind('
-', std::min(at + kPiece, listing.size()) - 1);
+    size_t end = listing.rfind('\n', std::min(at + kPiece, listing.size()) - 1);
     end = end == std::string::npos || end < at ? std::min(at + kPiece, listing.size()) : end + 1;
     written = sh.Out->Write(std::string_view(listing).substr(at, end - at));
     at = end;
