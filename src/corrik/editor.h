@@ -237,6 +237,9 @@ class Editor {
   void scrollLines(int64_t n);
   void fileInfo();
   void exCommand(std::string_view cmd);
+  // Ctrl-A and Ctrl-X: adds delta to the number at or after the cursor on its line;
+  // false when there is none.
+  bool addToNumber(int64_t delta);
 
   // motion.cpp
   static bool isMotion(Code k);
@@ -261,6 +264,8 @@ class Editor {
   bool replaceChars(int64_t n);
   bool join(int64_t n);
   bool toggleCase(int64_t n);
+  // The case operators: op 'u' lowers, 'U' raises, '~' toggles the range's letters.
+  void changeCase(Pos start, Pos end, bool linewise, char32_t op);
   void shift(int64_t first, int64_t last, int64_t times, bool right);
   void repeat(int64_t n);
 
@@ -357,6 +362,9 @@ class Editor {
   std::optional<Pos> search(std::string_view pat, bool backward, int64_t count);
   // The motion of /, ?, n and N.
   std::optional<Pos> searchMotion(Code k, int64_t count);
+  // * and # (whole is true) and g* g#: searches for the word under or after the
+  // cursor, which becomes the last search, and moves there.
+  void wordSearch(bool backward, bool whole, int64_t count);
 
   // substitute.cpp
   // pat is the full form's argument (delimiter, pattern, replacement, flags), or empty

@@ -202,6 +202,27 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
     case Ctrl('l'):
       if (auto* ra = dynamic_cast<scr::ReadAheadScreen*>(&scr_)) ra->Sync();
       return false;
+    case Ctrl('a'): case Ctrl('x'):
+      return addToNumber(k == Ctrl('a') ? n : -n);
+    case '*': case '#':
+      wordSearch(k == '#', true, count);
+      return false;
+    case 'g': {
+      Code g = key();
+      switch (g) {
+        case '*': case '#':
+          wordSearch(g == '#', false, count);
+          return false;
+        case 'u': case 'U': case '~':
+          return operate(static_cast<char32_t>(g), count, reg, 0);
+        default:
+          // The other g commands are motions, which read this key again.
+          rec_.pop_back();
+          queue_.push_front(g);
+          break;
+      }
+      break;
+    }
     default:
       break;
   }
@@ -211,6 +232,83 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
 }
 
 void Editor::exCommand(std::string_view cmd) { ex(cmd); }
+
+bool Editor::addToNumber(int64_t delta) {
+  std::u32string s = line(cur_.line).Str();
+  const size_t len = s.size(), col = static_cast<size_t>(cur_.col);
+  auto digit = [&](size_t i) { return i < len && s[i] >= '0' && s[i] <= '9'; };
+  auto hexDigit = [&](size_t i) {
+    return digit(i) || (i < len && ((s[i] >= 'a' && s[i] <= 'f') || (s[i] >= 'A' && s[i] <= 'F')));
+  };
+  // The first number that ends at or after the cursor: "0x" and hexadecimal digits, or
+  // decimal digits with the "-" before them.
+  size_t from = len, digits = len, to = len;
+  bool hex = false;
+  for (size_t i = 0; i < len;) {
+    size_t d = i, j = i;
+    bool h = s[i] == '0' && i + 1 < len && (s[i + 1] == 'x' || s[i + 1] == 'X') && hexDigit(i + 2);
+    if (h) {
+      d = j = i + 2;
+      while (hexDigit(j)) ++j;
+    } else if (digit(i)) {
+      while (digit(j)) ++j;
+    } else {
+      ++i;
+      continue;
+    }
+    if (j - 1 >= col) {
+      from = !h && i > 0 && s[i - 1] == '-' ? i - 1 : i;
+      digits = d;
+      to = j;
+      hex = h;
+      break;
+    }
+    i = j;
+  }
+  if (from == len) return false;
+  const size_t width = to - digits;
+  std::string text;
+  if (hex) {
+    // Hexadecimal numbers are unsigned and wrap round; they keep their width and the
+    // case of their last letter.
+    uint64_t v = 0;
+    bool upper = false;
+    for (size_t i = digits; i < to; ++i) {
+      char32_t c = s[i];
+      v = v * 16 + (c <= '9' ? c - '0' : c <= 'F' ? c - 'A' + 10 : c - 'a' + 10);
+      if (c > '9') upper = c <= 'F';
+    }
+    v += static_cast<uint64_t>(delta);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, upper ? "%0*llX" : "%0*llx", static_cast<int>(width), static_cast<unsigned long long>(v));
+    text = buf;
+  } else {
+    // Decimal numbers stop at the limits of 64 bits; leading zeros keep the width.
+    const bool negative = from < digits;
+    int64_t v = 0;
+    for (size_t i = digits; i < to; ++i) {
+      int d = static_cast<int>(s[i] - '0');
+      v = v > (INT64_MAX - d) / 10 ? INT64_MAX : v * 10 + d;
+    }
+    if (negative) v = -v;
+    if (delta > 0) v = v > INT64_MAX - delta ? INT64_MAX : v + delta;
+    else v = v < INT64_MIN - delta ? INT64_MIN : v + delta;
+    const bool padded = width > 1 && s[digits] == '0';
+    char buf[32];
+    if (v < 0) std::snprintf(buf, sizeof buf, "-%0*llu", padded ? static_cast<int>(width) : 1, 0ULL - static_cast<unsigned long long>(v));
+    else std::snprintf(buf, sizeof buf, "%0*lld", padded ? static_cast<int>(width) : 1, static_cast<long long>(v));
+    text = buf;
+  }
+  const std::u32string number(text.begin(), text.end());
+  const size_t at = hex ? digits : from;
+  if (s.compare(at, to - at, number) != 0) {
+    s.replace(at, to - at, number);
+    setLine(cur_.line, Line(s));
+  }
+  cur_.col = static_cast<int64_t>(at + number.size()) - 1;
+  setWantFromCursor();
+  return true;
+}
 
 void Editor::pageForward(int64_t n) {
   const int64_t last = lineCount() - 1;

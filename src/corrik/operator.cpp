@@ -63,6 +63,17 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
       mk = key();
     }
     if (count2 > 0) count = std::min(std::max<int64_t>(1, count) * count2, kMaxCount);
+    if (mk == 'g' && (op == 'u' || op == 'U' || op == '~')) {
+      // gugu, gUgU and g~g~ are the doubled forms; any other key after g is read again
+      // by the motion.
+      Code k2 = key();
+      if (k2 == static_cast<Code>(op)) {
+        mk = k2;
+      } else {
+        rec_.pop_back();
+        queue_.push_front(k2);
+      }
+    }
   }
   const int64_t n = std::max<int64_t>(1, count);
   Pos start = cur_, end = cur_;
@@ -132,6 +143,9 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
       clampCursor();
       setWantFromCursor();
       return false;
+    case 'u': case 'U': case '~':
+      changeCase(start, end, linewise, op);
+      return true;
     case '<': case '>': {
       int64_t last = end.line;
       if (!linewise && end.col == 0 && end.line > start.line) --last;
@@ -365,6 +379,29 @@ bool Editor::toggleCase(int64_t n) {
   cur_.col = std::min(end, len - 1);
   setWantFromCursor();
   return true;
+}
+
+void Editor::changeCase(Pos start, Pos end, bool linewise, char32_t op) {
+  std::vector<Line> lines;
+  bool changed = false;
+  for (int64_t l = start.line; l <= end.line; ++l) {
+    std::u32string s = line(l).Str();
+    size_t from = linewise || l > start.line ? 0 : static_cast<size_t>(start.col);
+    size_t to = linewise || l < end.line ? s.size() : std::min(s.size(), static_cast<size_t>(end.col));
+    for (size_t i = from; i < to; ++i) {
+      auto r = static_cast<utf8proc_int32_t>(s[i]);
+      if (r > 0x10FFFF) continue;
+      bool upper = op == 'U' || (op == '~' && !utf8proc_isupper(r));
+      auto c = static_cast<char32_t>(upper ? utf8proc_toupper(r) : utf8proc_tolower(r));
+      changed = changed || c != s[i];
+      s[i] = c;
+    }
+    lines.emplace_back(s);
+  }
+  if (changed) replaceLines(start.line, end.line + 1, std::move(lines));
+  cur_ = start;
+  clampCursor();
+  setWantFromCursor();
 }
 
 void Editor::shift(int64_t first, int64_t last, int64_t times, bool right) {

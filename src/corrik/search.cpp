@@ -2,8 +2,11 @@
 // backward searches with wrap-around, counts, and the / ? n N motions.
 #include <algorithm>
 
+#include <utf8proc.h>
+
 #include "corrik/editor.h"
 #include "corrik/keys.h"
+#include "duzevavad/base/utf8.h"
 
 namespace corrik {
 namespace {
@@ -18,6 +21,25 @@ constexpr size_t kBlockBytes = 1 << 18;
 int64_t startOf(const Span& m, int64_t len) {
   return m.start == m.end && m.start == len && len > 0 ? len - 1 : m.start;
 }
+
+// A word character as the word motions see it: a letter or digit in the Unicode sense,
+// or "_".
+bool wordChar(char32_t r) {
+  if (r == '_') return true;
+  if (r < 0x80) return (r >= '0' && r <= '9') || (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
+  if (r > 0x10FFFF) return false;
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(r))) {
+    case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT: case UTF8PROC_CATEGORY_LM:
+    case UTF8PROC_CATEGORY_LO: case UTF8PROC_CATEGORY_ND: case UTF8PROC_CATEGORY_NL: case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The pattern engine's word boundary knows only ASCII word characters, so a word
+// limit is put only beside one of those.
+bool asciiWordChar(char32_t r) { return r < 0x80 && wordChar(r); }
 
 }  // namespace
 
@@ -192,6 +214,53 @@ std::optional<Pos> Editor::searchMotion(Code k, int64_t count) {
     return std::nullopt;
   }
   return search(lastSearch_, lastBack_ != (k == 'N'), std::max<int64_t>(1, count));
+}
+
+void Editor::wordSearch(bool backward, bool whole, int64_t count) {
+  const std::u32string s = line(cur_.line).Str();
+  const auto len = static_cast<int64_t>(s.size());
+  auto at = [&](int64_t i) { return s[static_cast<size_t>(i)]; };
+  // The word under the cursor or the first one after it; failing that, the characters
+  // that are not blanks from there on.
+  int64_t from = cur_.col, to = cur_.col;
+  bool word = true;
+  while (from < len && !wordChar(at(from))) ++from;
+  if (from < len) {
+    if (from == cur_.col)
+      while (from > 0 && wordChar(at(from - 1))) --from;
+    to = from;
+    while (to < len && wordChar(at(to))) ++to;
+  } else {
+    word = false;
+    from = cur_.col;
+    while (from < len && (at(from) == ' ' || at(from) == '\t')) ++from;
+    to = from;
+    while (to < len && at(to) != ' ' && at(to) != '\t') ++to;
+  }
+  if (from == to) {
+    setMsg("E348: No string under cursor", true);
+    return;
+  }
+  std::string pat;
+  if (word && whole && asciiWordChar(at(from))) pat += "\\<";
+  for (int64_t i = from; i < to; ++i) {
+    char32_t r = at(i);
+    if (r == '\\' || r == '.' || r == '*' || r == '[' || r == '^' || r == '$') pat += '\\';
+    duzevavad::utf8::Append(pat, r);
+  }
+  if (word && whole && asciiWordChar(at(to - 1))) pat += "\\>";
+  lastSearch_ = pat;
+  lastBack_ = backward;
+  // Searching from the word's start finds the next occurrence, not this one.
+  const Pos saved = cur_;
+  cur_.col = from;
+  auto found = search(pat, backward, std::max<int64_t>(1, count));
+  cur_ = saved;
+  if (!found) return;
+  Motion m;
+  m.to = *found;
+  m.jump = true;
+  moveTo(m);
 }
 
 }  // namespace corrik
