@@ -240,6 +240,8 @@ class Editor {
   // Ctrl-A and Ctrl-X: adds delta to the number at or after the cursor on its line;
   // false when there is none.
   bool addToNumber(int64_t delta);
+  // gj and gk: n screen rows down or up when lines wrap, else as j and k.
+  void screenLines(int64_t n, bool down);
 
   // motion.cpp
   static bool isMotion(Code k);

@@ -215,6 +215,9 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
           return false;
         case 'u': case 'U': case '~':
           return operate(static_cast<char32_t>(g), count, reg, 0);
+        case 'j': case 'k':
+          screenLines(n, g == 'j');
+          return false;
         default:
           // The other g commands are motions, which read this key again.
           rec_.pop_back();
@@ -232,6 +235,46 @@ bool Editor::runCommand(Code k, int64_t count, char32_t reg) {
 }
 
 void Editor::exCommand(std::string_view cmd) { ex(cmd); }
+
+void Editor::screenLines(int64_t n, bool down) {
+  if (!opt_.wrap) {
+    if (auto m = motion(down ? 'j' : 'k', n, 0)) moveTo(*m);
+    return;
+  }
+  const int width = textWidth();
+  const int64_t last = lineCount() - 1;
+  int64_t l = cur_.line;
+  LineCells lc = cellsOf(line(l));
+  Wrapped w = wrapRows(lc, width, false);
+  const int start = lc.starts[static_cast<size_t>(cur_.col)];
+  int row = w.row[static_cast<size_t>(start)];
+  const int x = w.col[static_cast<size_t>(start)];
+  bool moved = false;
+  for (int64_t i = 0; i < n; ++i) {
+    if (down ? row + 1 < w.rows : row > 0) {
+      row += down ? 1 : -1;
+    } else if (down ? l < last : l > 0) {
+      l += down ? 1 : -1;
+      lc = cellsOf(line(l));
+      w = wrapRows(lc, width, false);
+      row = down ? 0 : w.rows - 1;
+    } else {
+      break;
+    }
+    moved = true;
+  }
+  if (!moved) return;
+  // The last character that starts at or before column x of the row.
+  int64_t col = 0;
+  for (size_t c = 0; c + 1 < lc.starts.size(); ++c) {
+    auto cell = static_cast<size_t>(lc.starts[c]);
+    if (w.row[cell] > row || (w.row[cell] == row && w.col[cell] > x)) break;
+    col = static_cast<int64_t>(c);
+  }
+  cur_ = {l, col};
+  clampCursor();
+  setWantFromCursor();
+}
 
 bool Editor::addToNumber(int64_t delta) {
   std::u32string s = line(cur_.line).Str();

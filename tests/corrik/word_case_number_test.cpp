@@ -84,5 +84,24 @@ TEST(NumberTest, AddAndSubtract) {
   });
 }
 
+// Screen lines of a 40-column window: a line of 100 characters takes three rows.
+const std::string kLong = std::string(40, 'a') + std::string(40, 'b') + std::string(20, 'c') + "\nxyz\n\tz";
+
+TEST(ScreenLineTest, GjAndGk) {
+  testing::RunKeyCases({
+      {"gj goes one row down in the line", kLong, "5lgj", kLong, {0, 45}},
+      {"2gj", kLong, "5l2gj", kLong, {0, 85}},
+      {"gj from the last row goes to the next line", kLong, "5l3gj", kLong, {1, 2}},
+      {"gk from a line goes to the last row above", kLong, "jgk", kLong, {0, 80}},
+      {"gk stops at the first row", kLong, "5l9gk", kLong, {0, 5}},
+      {"gj stops at the last line", kLong, "Gllgj", kLong, {2, 1}},
+      {"gj aims at the screen column past a tab", "abcdefghij\n\tz", "9lgj", "abcdefghij\n\tz", {1, 1}},
+  });
+  testing::RunKeyCases({
+      {"without wrapping gj is j", kLong, "5lgj", kLong, {1, 2}},
+      {"without wrapping gk is k", kLong, "jgk", kLong, {0, 0}},
+  }, [](Options& o) { o.wrap = false; });
+}
+
 }  // namespace
 }  // namespace corrik
