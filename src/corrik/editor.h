@@ -271,6 +271,20 @@ class Editor {
   void shift(int64_t first, int64_t last, int64_t times, bool right);
   void repeat(int64_t n);
 
+  // textobj.cpp: text objects after an operator.
+  // A characterwise range from start up to (not including) end, or the lines
+  // start.line..end.line when linewise.
+  struct TextObject {
+    Pos start;
+    Pos end;
+    bool linewise = false;
+  };
+  // The object that kind ('i' inner, 'a' around) and k (w W s p, a quote, a bracket, b
+  // for parentheses, B for braces) name at the cursor, with count n (at least 1); none
+  // when there is no such object there. An inner quote or bracket pair holding nothing
+  // is an empty range.
+  std::optional<TextObject> textObject(Code kind, Code k, int64_t n) const;
+
   // files.cpp: reading and writing files. Line numbers are the ex command line's: 1 is
   // the first line; for readFile, 0 puts the lines above the first.
   Result<void> write(int64_t first, int64_t last, int addrCount, std::string_view name, bool bang);

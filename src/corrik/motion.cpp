@@ -1,66 +1,16 @@
 // Motions: where each motion key takes the cursor, and of what kind the move is.
 #include <algorithm>
 
-#include <utf8proc.h>
-
 #include "corrik/editor.h"
 #include "corrik/keys.h"
+#include "corrik/words.h"
 
 namespace corrik {
 namespace {
 
 using namespace keys;
 
-bool isWordChar(char32_t r) {
-  if (r == '_') return true;
-  if (r < 0x80) return (r >= '0' && r <= '9') || (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
-  if (r > 0x10FFFF) return false;
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(r))) {
-    case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT: case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO: case UTF8PROC_CATEGORY_ND: case UTF8PROC_CATEGORY_NL: case UTF8PROC_CATEGORY_NO:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
-
-// Word walking over positions that may stand at a line's end (one past its last
-// character).
-struct WordWalk {
-  const LineTable& t;
-  bool big;
-  int64_t len(int64_t l) const { return static_cast<int64_t>(t[static_cast<size_t>(l)].line.Size()); }
-  int cls(Pos p) const {
-    if (p.col >= len(p.line)) return 0;
-    char32_t r = t[static_cast<size_t>(p.line)].line[static_cast<size_t>(p.col)];
-    if (r == ' ' || r == '\t') return 0;
-    if (big) return 1;
-    return isWordChar(r) ? 2 : 1;
-  }
-  bool emptyLine(Pos p) const { return len(p.line) == 0; }
-  bool atLineEnd(Pos p) const { return p.col >= len(p.line); }
-  bool lastLine(Pos p) const { return p.line + 1 >= static_cast<int64_t>(t.Size()); }
-  bool step(Pos& p) const {
-    if (p.col < len(p.line)) {
-      ++p.col;
-      return true;
-    }
-    if (lastLine(p)) return false;
-    p = {p.line + 1, 0};
-    return true;
-  }
-  bool back(Pos& p) const {
-    if (p.col > 0) {
-      --p.col;
-      return true;
-    }
-    if (p.line == 0) return false;
-    p = {p.line - 1, len(p.line - 1)};
-    return true;
-  }
-};
 
 bool Editor::isMotion(Code k) {
   switch (k) {

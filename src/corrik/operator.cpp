@@ -82,6 +82,19 @@ bool Editor::operate(char32_t op, int64_t count, char32_t reg, Code mk) {
     start = {cur_.line, 0};
     end = {std::min(cur_.line + n - 1, lineCount() - 1), 0};
     linewise = true;
+  } else if (mk == 'i' || mk == 'a') {
+    auto obj = textObject(mk, key(), n);
+    if (!obj) return false;
+    start = obj->start;
+    end = obj->end;
+    linewise = obj->linewise;
+    // The inside of "" or () holds nothing to act on; c still inserts there.
+    if (!linewise && start == end) {
+      if (op != 'c') return false;
+      cur_ = start;
+      insert(1, 'c');
+      return true;
+    }
   } else {
     if (IsEscape(mk) || !isMotion(mk)) return false;
     auto m = motion(mk, count, op);

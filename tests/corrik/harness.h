@@ -18,6 +18,7 @@ struct EditorAccess {
   static void SetLine(Editor& e, int64_t i, Line l) { e.setLine(i, std::move(l)); }
   static void NewCommand(Editor& e) { e.undoSaved_ = false; }
   static void SetRegister(Editor& e, char32_t name, Register r) { e.regs_[name] = std::move(r); }
+  static void SetCursor(Editor& e, Pos p) { e.cur_ = p; }
 };
 
 namespace testing {
