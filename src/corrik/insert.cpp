@@ -49,7 +49,9 @@ void Editor::insert(int64_t n, char32_t kind) {
   };
   for (;;) {
     Code k = keyMouse();
-    if (IsEscape(k)) break;
+    // Ctrl-C ends the insertion as Escape does (count and repeat included): users who
+    // leave insert mode with it expect nothing else of it.
+    if (IsEscape(k) || k == Ctrl('c')) break;
     insertRec_.push_back(k);
     if (k == Ctrl('v')) insertRec_.push_back(key());
     size_t i = insertRec_.size() - (k == Ctrl('v') ? 2 : 1);

@@ -268,6 +268,10 @@ TEST(InsertTest, Keys) {
       {"2i with Enter replays plain text", "", "2ia<CR>b<Esc>", "a\nba\nb", {2, 0}},
       {"keys that are not plain text replay", "", "3ixy<BS><Esc>", "xxx", {0, 2}},
       {"u undoes the whole insert", "ab", "3ix<Esc>u", "ab", {0, 0}},
+      {"Ctrl-C leaves insert mode", "abc", "Ax<C-c>", "abcx", {0, 3}},
+      {"Ctrl-C repeats for a count as Escape does", "", "3iab<C-c>", "ababab", {0, 5}},
+      {". repeats an insert left with Ctrl-C", "a\nb", "Ix<C-c>j.", "xa\nxb", {1, 0}},
+      {"Ctrl-V Ctrl-C types the control character", "", "i<C-v><C-c><Esc>", "\x03", {0, 0}},
   });
 }
 
