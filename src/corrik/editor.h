@@ -48,6 +48,9 @@ class Files {
   virtual Result<FileInfo> Stat(std::string_view name) = 0;
   // Writes the bytes; returns the name of the file written, for the "written" message.
   virtual Result<std::string> WriteFile(std::string_view name, std::string_view bytes) = 0;
+  // Whether two names name the same file (a store whose names have several spellings
+  // tells them apart here); by default, whether they are the same text.
+  virtual bool SameFile(std::string_view a, std::string_view b) { return a == b; }
 
   // A store may also read and write a file a piece at a time, so that a big file is not
   // held whole beside its lines; these are what the editor calls. They must behave as
@@ -288,6 +291,9 @@ class Editor {
   // files.cpp: reading and writing files. Line numbers are the ex command line's: 1 is
   // the first line; for readFile, 0 puts the lines above the first.
   Result<void> write(int64_t first, int64_t last, int addrCount, std::string_view name, bool bang);
+  // :w >> name: the lines added at the end of the file (the editor's own when name is
+  // empty); a missing file is made only with bang.
+  Result<void> appendTo(int64_t first, int64_t last, int addrCount, std::string_view name, bool bang);
   Result<void> edit(std::string_view name, bool bang);
   Result<void> readFile(int64_t last, std::string_view name);
   // diskInfo_ becomes the file's details, or none when they cannot be read.

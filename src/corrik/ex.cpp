@@ -534,6 +534,8 @@ Result<void> Editor::exLine(std::string_view text, std::vector<std::u32string>& 
     case Cmd::Write: case Cmd::Wq:
       if (*cmd == Cmd::Write && !arg.empty() && arg.front() == '!')
         return writeToCommand(r.first, r.last, r.count, arg);
+      if (*cmd == Cmd::Write && arg.substr(0, 2) == ">>")
+        return appendTo(r.first, r.last, r.count, skipBlanks(arg.substr(2)), force);
       if (auto w = write(r.first, r.last, r.count, arg, force); !w) return w;
       if (*cmd == Cmd::Wq) quit_ = true;
       return {};

@@ -2,6 +2,7 @@
 // check that the file did not change on disk since it was read.
 #include "corrik/files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -289,7 +290,9 @@ Result<void> Editor::write(int64_t first, int64_t last, int addrCount, std::stri
   if (whole) first = 1, last = lineCount();
   std::string target(name.empty() ? std::string_view(name_) : name);
   if (target.empty()) return ExError("E32: No file name");
-  const bool own = target == name_;
+  const bool own = !name_.empty() && files_.SameFile(target, name_);
+  // Another file that exists is not replaced without "!".
+  if (!bang && !own && files_.Stat(target)) return ExError("E13: File exists (add ! to override)");
   if (!bang && own) {
     if (opt_.readOnly) return ExError("E45: 'readonly' option is set (add ! to override)");
     if (diskInfo_) {
@@ -308,12 +311,44 @@ Result<void> Editor::write(int64_t first, int64_t last, int addrCount, std::stri
   });
   if (!written) return ExError("E212: Can't open file for writing: " + target + ": " + written.error().Text());
   if (name_.empty()) name_ = target;
-  if (whole && target == name_) {
+  if (whole && (own || target == name_)) {
     savedGen_ = gen_;
     statFile();
   }
   setMsg(Quoted(*written) + (dos ? " [dos]" : "") +
              count(" %lldL, %lldB written", static_cast<long long>(last - first + 1), static_cast<long long>(size)),
+         false, true);
+  return {};
+}
+
+Result<void> Editor::appendTo(int64_t first, int64_t last, int addrCount, std::string_view name, bool bang) {
+  if (addrCount == 0) first = 1, last = lineCount();
+  std::string target(name.empty() ? std::string_view(name_) : name);
+  if (target.empty()) return ExError("E32: No file name");
+  // The file is read whole before it is written again: a store may empty or replace the
+  // target as soon as a write to it starts.
+  std::string old;
+  auto read = files_.ReadPieces(target, [&](std::string_view piece) -> Result<void> {
+    old.append(piece);
+    return {};
+  });
+  if (!read && !read.error().Is(kNoSuchFile))
+    return ExError("E212: Can't open file for writing: " + target + ": " + read.error().Text());
+  if (!read && !bang) return ExError(Quoted(target) + " does not exist (add ! to create it)");
+  const bool dos = opt_.fileFormat == "dos";
+  int64_t size = 0;
+  auto written = files_.WritePieces(target, [&](duzevavad::Writer& out) -> Result<void> {
+    if (auto w = out.Write(old); !w) return w;
+    auto n = WriteLines(lines_, static_cast<size_t>(first - 1), static_cast<size_t>(last), dos, out);
+    if (!n) return n.error();
+    size = *n;
+    return {};
+  });
+  if (!written) return ExError("E212: Can't open file for writing: " + target + ": " + written.error().Text());
+  // The editor changed its own file: a later :w must not take that for another program's.
+  if (!name_.empty() && files_.SameFile(target, name_)) diskInfo_.reset();
+  setMsg(Quoted(*written) + (dos ? " [dos]" : "") +
+             count(" %lldL, %lldB appended", static_cast<long long>(last - first + 1), static_cast<long long>(size)),
          false, true);
   return {};
 }
@@ -328,9 +363,18 @@ Result<void> Editor::edit(std::string_view name, bool bang) {
   if (target.empty()) target = name_;
   if (target.empty()) return ExError("E32: No file name");
   const std::string was = name_;
+  const int64_t line = cur_.line;
   auto opened = Open(target);
   if (!opened) return opened;
-  if (target != was) altName_ = was;
+  if (target != was) {
+    altName_ = was;
+    return {};
+  }
+  // Reading the same file again (to drop changes, or to see another program's) keeps
+  // the place in it.
+  cur_.line = std::min(line, lineCount() - 1);
+  cur_.col = firstNonBlank(cur_.line);
+  setWantFromCursor();
   return {};
 }
 
@@ -338,7 +382,10 @@ Result<void> Editor::readFile(int64_t last, std::string_view name) {
   std::string source(name.empty() ? std::string_view(name_) : name);
   if (source.empty()) return ExError("E32: No file name");
   auto read = readLines(files_, source);
-  if (!read) return ExError("E484: Can't open file " + source);
+  if (!read) {
+    if (read.error().Is(kNoSuchFile)) return ExError("E484: Can't open file " + source + ": it does not exist");
+    return ExError("E484: Can't open file " + source + ": " + read.error().Text());
+  }
   // An empty file adds no lines (its one empty line is only there to give a text).
   if (read->size == 0) return {};
   insertLinesBelow(last, std::move(read->lines));

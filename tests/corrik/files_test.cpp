@@ -44,7 +44,8 @@ constexpr duzevavad::ErrorKind ErrDisk{"disk full"};
 constexpr duzevavad::ErrorKind ErrDenied{"permission denied"};
 constexpr duzevavad::ErrorKind ErrStatus{"command failed"};
 
-// Files in memory; each write moves the file's time on by a second.
+// Files in memory; each write moves the file's time on by a second. A name may start
+// with "./", another spelling of the same file.
 class MemFiles final : public Files {
  public:
   struct File {
@@ -58,21 +59,26 @@ class MemFiles final : public Files {
 
   Result<std::string> ReadFile(std::string_view name) override {
     if (name == unreadable) return Error(ErrDenied);
-    auto it = files.find(name);
+    auto it = files.find(real(name));
     if (it == files.end()) return Error(kNoSuchFile);
     return it->second.bytes;
   }
   Result<FileInfo> Stat(std::string_view name) override {
-    auto it = files.find(name);
+    auto it = files.find(real(name));
     if (it == files.end()) return Error(kNoSuchFile);
     return FileInfo{static_cast<int64_t>(it->second.bytes.size()),
                     std::chrono::system_clock::time_point(std::chrono::seconds(it->second.seconds))};
   }
   Result<std::string> WriteFile(std::string_view name, std::string_view bytes) override {
     if (failWrites) return Error(ErrDisk);
+    name = real(name);
     files[std::string(name)] = {std::string(bytes), ++clock};
     return "DISK:[DIR]" + std::string(name) + ";1";
   }
+  bool SameFile(std::string_view a, std::string_view b) override { return real(a) == real(b); }
+
+ private:
+  static std::string_view real(std::string_view name) { return name.substr(name.rfind("./", 0) == 0 ? 2 : 0); }
 };
 
 // Commands of a tiny shell: "echo TEXT", "upper" (its input upper-cased), "fail" (writes
@@ -323,6 +329,72 @@ TEST(FilesTest, WriteChecksAndMessages) {
   }
 }
 
+TEST(FilesTest, WriteOtherFilesAndAppend) {
+  struct Case {
+    std::string keys;
+    std::string msg;
+    std::string file;                  // the file looked at afterwards
+    std::optional<std::string> bytes;  // its bytes; none: it does not exist
+    bool modified = true;               // the text afterwards
+  };
+  const std::vector<Case> cases = {
+      {":w other.txt<CR>", "E13: File exists (add ! to override)", "other.txt", "old\n"},
+      {":w! other.txt<CR>", "\"DISK:[DIR]other.txt;1\" 2L, 4B written", "other.txt", "a\nb\n"},
+      {":w new.txt<CR>", "\"DISK:[DIR]new.txt;1\" 2L, 4B written", "new.txt", "a\nb\n"},
+      {":w<CR>", "\"DISK:[DIR]own.txt;1\" 2L, 4B written", "own.txt", "a\nb\n", false},
+      {":w own.txt<CR>", "\"DISK:[DIR]own.txt;1\" 2L, 4B written", "own.txt", "a\nb\n", false},
+      {":w ./own.txt<CR>", "\"DISK:[DIR]own.txt;1\" 2L, 4B written", "own.txt", "a\nb\n", false},
+      {":w >> other.txt<CR>", "\"DISK:[DIR]other.txt;1\" 2L, 4B appended", "other.txt", "old\na\nb\n"},
+      {":2w>>other.txt<CR>", "\"DISK:[DIR]other.txt;1\" 1L, 2B appended", "other.txt", "old\nb\n"},
+      {":w >><CR>", "\"DISK:[DIR]own.txt;1\" 2L, 4B appended", "own.txt", "x\na\nb\n"},
+      {":w >> missing.txt<CR>", "\"missing.txt\" does not exist (add ! to create it)", "missing.txt", std::nullopt},
+      {":w! >> missing.txt<CR>", "\"DISK:[DIR]missing.txt;1\" 2L, 4B appended", "missing.txt", "a\nb\n"},
+      {":r missing.txt<CR>", "E484: Can't open file missing.txt: it does not exist", "missing.txt", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Fixture f;
+    f.files.files["own.txt"] = {"x\n", 1};
+    f.files.files["other.txt"] = {"old\n", 1};
+    ASSERT_TRUE(f.e().Open("own.txt"));
+    f.h.Keys("ccb<Esc>Oa<Esc>" + c.keys);
+    f.h.Run();
+    EXPECT_EQ(f.e().Message(), c.msg);
+    auto it = f.files.files.find(c.file);
+    EXPECT_EQ(it == f.files.files.end() ? std::nullopt : std::optional(it->second.bytes), c.bytes);
+    EXPECT_EQ(f.text(), "a\nb");
+    EXPECT_EQ(f.e().Modified(), c.modified);
+  }
+}
+
+TEST(FilesTest, EditAgainKeepsTheCursorLine) {
+  struct Case {
+    std::string name, keys;
+    std::optional<std::string> onDisk;  // what another program left in the file
+    Pos cur;
+  };
+  const std::vector<Case> cases = {
+      {"changes dropped", "4Gdd:e!<CR>", std::nullopt, {3, 0}},
+      {"at the line's first non-blank", "3G$:e!<CR>", std::nullopt, {2, 2}},
+      {"a file grown shorter", "5G:e!<CR>", "x\ny\n", {1, 0}},
+      {"another file starts at its top", "5G:e! two.txt<CR>", std::nullopt, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.files.files["one.txt"] = {"1\n2\n  3\n4\n5\n", 1};
+    f.files.files["two.txt"] = {"a\nb\nc\nd\ne\nf\n", 1};
+    ASSERT_TRUE(f.e().Open("one.txt"));
+    f.h.Keys(c.keys.substr(0, c.keys.find(':')));
+    f.h.Run();
+    if (c.onDisk) f.files.files["one.txt"] = {*c.onDisk, 2};
+    f.h.Keys(c.keys.substr(c.keys.find(':')));
+    f.h.Run();
+    EXPECT_EQ(f.e().Message().substr(0, 1), "\"");
+    EXPECT_EQ(f.e().Cursor(), c.cur);
+  }
+}
+
 TEST(FilesTest, EditAndAlternateFile) {
   using A = FilesAccess;
   Fixture f;
@@ -359,7 +431,9 @@ TEST(FilesTest, ReadIntoTheText) {
   f.files.files["in.txt"] = {"  x\r\ny\r\n", 1};
   f.files.files["empty.txt"] = {"", 1};
   EXPECT_EQ(err(A::Read(f.e(), 1, "")), "E32: No file name");
-  EXPECT_EQ(err(A::Read(f.e(), 1, "missing")), "E484: Can't open file missing");
+  EXPECT_EQ(err(A::Read(f.e(), 1, "missing")), "E484: Can't open file missing: it does not exist");
+  f.files.unreadable = "locked.txt";
+  EXPECT_EQ(err(A::Read(f.e(), 1, "locked.txt")), "E484: Can't open file locked.txt: permission denied");
   EXPECT_EQ(err(A::Read(f.e(), 1, "in.txt")), "");
   EXPECT_EQ(f.text(), "a\n  x\ny\nb");
   EXPECT_EQ(f.e().Cursor(), (Pos{1, 2}));

@@ -66,6 +66,14 @@ class ViFiles final : public corrik::Files {
     return corrik::FileInfo{info->size, info->modTime};
   }
 
+  // NOTES.TXT and the full specification the editor opened name the same host file.
+  bool SameFile(std::string_view a, std::string_view b) override {
+    if (a == b) return true;
+    auto pa = hostPath(a);
+    auto pb = hostPath(b);
+    return pa && pb && *pa == *pb;
+  }
+
   // Written beside the target and renamed into place, so that a failed write (a full
   // disk) leaves the old file whole; with versions, a new version made the same way.
   Result<std::string> WriteFile(std::string_view name, std::string_view bytes) override {

@@ -99,6 +99,32 @@ TEST(ViFiles, NamesVersionsAndMissingFiles) {
   EXPECT_EQ(*read, "two\n");
 }
 
+TEST(ViFiles, SpellingsOfTheSameFile) {
+  Fixture f;
+  f.base.files.AddFile(f.dir() + "/NOTES.TXT", "text\n");
+  f.base.files.AddFile(f.dir() + "/OTHER.TXT", "text\n");
+  auto files = NewViFiles(f.sh);
+  // The name the VI command opens: the full specification without its ";".
+  std::string full = f.sh.fullSpec(*spec::Parse("NOTES.TXT"));
+  full.pop_back();
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"NOTES.TXT", "NOTES.TXT", true},
+      {"notes.txt", full, true},
+      {"OTHER.TXT", full, false},
+      {"notes.txt", "NOTES.TXT", true},
+      {"NOTES.TXT", "OTHER.TXT", false},
+      {"NOTES.TXT", "*.TXT", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.a + " " + c.b);
+    EXPECT_EQ(files->SameFile(c.a, c.b), c.same);
+  }
+}
+
 TEST(ViShell, CommandsRunWithTheConsoleStreams) {
   Fixture f;
   auto shell = NewViShell(f.sh);
