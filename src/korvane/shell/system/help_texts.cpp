@@ -228,8 +228,11 @@ constexpr Topic kTopics[] = {
      "~/.config/quendrix/quendrix.ini.",
      "QUENDRIX NOTES.TXT"},
     {"VI",
-     "VI [file]  The vi editor on this terminal: i inserts, Esc ends inserting,\n"
-     ":w writes and :q quits; :!command runs a command of this interpreter.\n"
+     "VI [file]  The vi editor on this terminal: i inserts, Esc (or Ctrl-C) ends\n"
+     "inserting, :w writes and :q quits; :!command runs a command of this\n"
+     "interpreter. :w onto another file that exists needs :w!; :w >> file appends.\n"
+     "Operators take text objects (ciw, daw, di( ...); * and # search for the word\n"
+     "under the cursor; gu, gU and g~ change case; Ctrl-A and Ctrl-X count.\n"
      "A file is replaced only when its new text is completely written.",
      "VI NOTES.TXT"},
     {"WAIT",
