@@ -2,10 +2,9 @@
 // insertion for a count.
 #include <algorithm>
 
-#include <utf8proc.h>
-
 #include "corrik/editor.h"
 #include "corrik/keys.h"
+#include "corrik/words.h"
 
 namespace corrik {
 namespace {
@@ -16,14 +15,6 @@ constexpr int64_t kMaxText = 10485760;
 constexpr int64_t kMaxReplayKeys = 100000;
 
 bool blank(char32_t r) { return r == ' ' || r == '\t'; }
-
-bool wordChar(char32_t r) {
-  if (r == '_') return true;
-  if (r > 0x10FFFF) return false;
-  auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(r));
-  return (cat >= UTF8PROC_CATEGORY_LU && cat <= UTF8PROC_CATEGORY_LO) ||
-         (cat >= UTF8PROC_CATEGORY_ND && cat <= UTF8PROC_CATEGORY_NO);
-}
 
 std::u32string leadingBlanks(const Line& l) {
   size_t i = 0;
@@ -162,8 +153,8 @@ void Editor::insertKey(Code k) {
       int64_t p = C;
       while (p > 0 && blank(l[static_cast<size_t>(p - 1)])) --p;
       if (p > 0) {
-        bool word = wordChar(l[static_cast<size_t>(p - 1)]);
-        while (p > 0 && !blank(l[static_cast<size_t>(p - 1)]) && wordChar(l[static_cast<size_t>(p - 1)]) == word) --p;
+        bool word = IsWordChar(l[static_cast<size_t>(p - 1)]);
+        while (p > 0 && !blank(l[static_cast<size_t>(p - 1)]) && IsWordChar(l[static_cast<size_t>(p - 1)]) == word) --p;
       }
       if (p < C) erase(p, C);
       return;

@@ -2,10 +2,9 @@
 // backward searches with wrap-around, counts, and the / ? n N motions.
 #include <algorithm>
 
-#include <utf8proc.h>
-
 #include "corrik/editor.h"
 #include "corrik/keys.h"
+#include "corrik/words.h"
 #include "duzevavad/base/utf8.h"
 
 namespace corrik {
@@ -22,24 +21,9 @@ int64_t startOf(const Span& m, int64_t len) {
   return m.start == m.end && m.start == len && len > 0 ? len - 1 : m.start;
 }
 
-// A word character as the word motions see it: a letter or digit in the Unicode sense,
-// or "_".
-bool wordChar(char32_t r) {
-  if (r == '_') return true;
-  if (r < 0x80) return (r >= '0' && r <= '9') || (r >= 'a' && r <= 'z') || (r >= 'A' && r <= 'Z');
-  if (r > 0x10FFFF) return false;
-  switch (utf8proc_category(static_cast<utf8proc_int32_t>(r))) {
-    case UTF8PROC_CATEGORY_LU: case UTF8PROC_CATEGORY_LL: case UTF8PROC_CATEGORY_LT: case UTF8PROC_CATEGORY_LM:
-    case UTF8PROC_CATEGORY_LO: case UTF8PROC_CATEGORY_ND: case UTF8PROC_CATEGORY_NL: case UTF8PROC_CATEGORY_NO:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The pattern engine's word boundary knows only ASCII word characters, so a word
 // limit is put only beside one of those.
-bool asciiWordChar(char32_t r) { return r < 0x80 && wordChar(r); }
+bool asciiWordChar(char32_t r) { return r < 0x80 && IsWordChar(r); }
 
 }  // namespace
 
@@ -224,12 +208,12 @@ void Editor::wordSearch(bool backward, bool whole, int64_t count) {
   // that are not blanks from there on.
   int64_t from = cur_.col, to = cur_.col;
   bool word = true;
-  while (from < len && !wordChar(at(from))) ++from;
+  while (from < len && !IsWordChar(at(from))) ++from;
   if (from < len) {
     if (from == cur_.col)
-      while (from > 0 && wordChar(at(from - 1))) --from;
+      while (from > 0 && IsWordChar(at(from - 1))) --from;
     to = from;
-    while (to < len && wordChar(at(to))) ++to;
+    while (to < len && IsWordChar(at(to))) ++to;
   } else {
     word = false;
     from = cur_.col;
