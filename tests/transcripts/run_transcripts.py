@@ -53,6 +53,8 @@ import sys
 import tempfile
 
 TIMEOUT_SECONDS = 60
+# What Wine's process start says when it fails for reasons of its own.
+WINE_START_FAILURE = ": Internal error."
 HELPERS = None  # the --helpers directory
 
 
@@ -333,6 +335,11 @@ def run_file(path, binary, wine, update, only):
         try:
             text, code, files = run_case(case, binary, wine)
             problems = compare(case, text, code, files)
+            if problems and wine and WINE_START_FAILURE in text:
+                # Wine now and then fails to start a program while the machine is busy
+                # ("Internal error." from its process start): such a case runs once more.
+                text, code, files = run_case(case, binary, wine)
+                problems = compare(case, text, code, files)
         except subprocess.TimeoutExpired:
             problems = [f"timed out after {TIMEOUT_SECONDS} s"]
             text, code = "", None
