@@ -86,6 +86,8 @@ std::map<size_t, size_t> findDecks(const std::vector<std::string>& lines) {
   std::map<size_t, size_t> decks;
   for (size_t i = 0; i < lines.size(); ++i) {
     SplitWord sw = splitWord(commandOf(lines[i]));
+    // Only a word beginning with D can name DECK: the verb table is asked for no other.
+    if (sw.word.empty() || (sw.word.front() != 'D' && sw.word.front() != 'd')) continue;
     VerbLookup verb = lookupVerb(sw.word);
     if (verb.verb == nullptr || verb.verb->name != "DECK") continue;
     std::string marker;

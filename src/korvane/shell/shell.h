@@ -75,7 +75,7 @@ inline constexpr uint32_t kIvatime = 0x00038260;
 inline constexpr uint32_t kUndsym = 0x00038140;
 // A substring or bit-field assignment out of bounds (INVRANGE).
 inline constexpr uint32_t kInvrange = 0x000381D0;
-// Apostrophe substitution that does not come to an end (SUBLOOP).
+// Apostrophe substitution that does not come to an end (SYMLOOP).
 inline constexpr uint32_t kSubstLoop = 0x000381D8;
 inline constexpr uint32_t kSupersede = 0x000001A1;
 inline constexpr uint32_t kInvcall = 0x00038112;
